@@ -1,0 +1,38 @@
+// Runs every node's actions once per frame. Actions of a paused target (a node off stage)
+// stand still. Robust to actions, call-backs and nodes coming and going while it steps.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/actions/action.h"
+
+namespace eng {
+
+class Node;
+
+class ActionManager {
+public:
+    ActionManager();
+    ~ActionManager();
+
+    // Starts the action on the target at once (start hook), paused when the target is.
+    void addAction(const ActionPtr& action, Node* target, bool paused);
+    void removeAction(Action* action);
+    void removeAllActionsFromTarget(Node* target);
+    void removeActionByTag(int tag, Node* target);
+    Action* getActionByTag(int tag, const Node* target) const;
+    size_t numberOfRunningActionsInTarget(const Node* target) const;
+    void pauseTarget(Node* target);
+    void resumeTarget(Node* target);
+    // Every action of every unpaused target advances by dt seconds.
+    void update(float dt);
+    // All targets that have actions (driver inspection).
+    std::vector<const Action*> actionsOf(const Node* target) const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace eng

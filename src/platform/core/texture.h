@@ -1,0 +1,48 @@
+// Textures by asset file name, shared by every sprite that shows them. The cache only finds
+// sizes and keeps entries; a renderer back-end attaches its pixels on first draw.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/core/types.h"
+
+namespace eng {
+
+struct Texture {
+    std::string name;      // asset file name, as the game asked for it
+    Size size;             // pixels = design units
+    bool missing = false;  // the file could not be read: drawn as a placeholder
+    // Back-end pixels (an SDL texture, say), created lazily by the renderer.
+    std::shared_ptr<void> backend;
+};
+using TexturePtr = std::shared_ptr<Texture>;
+
+// Finds an image's size (and validates it) without the renderer: PNG headers on disk, or the
+// asset manifest's size for a missing file.
+class ImageSource {
+public:
+    virtual ~ImageSource() = default;
+    // Fills size; false when the file is missing or unreadable (size may still be filled from
+    // the manifest, for the placeholder).
+    virtual bool probe(const std::string& name, Size& size) = 0;
+};
+
+class TextureCache {
+public:
+    explicit TextureCache(ImageSource* source) : source_(source) {}
+    // The cached texture, loading it on first use. Never null: a missing image gives a
+    // placeholder texture (one log line the first time).
+    TexturePtr addImage(const std::string& name);
+    // Forgets every entry; textures still held by nodes stay alive with them.
+    void removeAllTextures() { cache_.clear(); }
+    size_t size() const { return cache_.size(); }
+    void setSource(ImageSource* s) { source_ = s; }
+
+private:
+    ImageSource* source_;
+    std::map<std::string, TexturePtr> cache_;
+};
+
+}  // namespace eng

@@ -1,0 +1,92 @@
+// The director: one running scene, a stack of suspended ones, the frame loop and the mapping
+// of window pixels to design units (exact fit). Scene changes requested during a frame take
+// effect at the start of the next one.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/layer.h"
+
+namespace eng {
+
+class Engine;
+
+class Director {
+public:
+    explicit Director(Engine& engine);
+    ~Director();
+
+    // ---- view and design space ----
+    // The drawing surface's size in pixels. The first call creates the view.
+    void setFrameSize(Size pixels);
+    bool hasView() const { return hasView_; }
+    Size getFrameSize() const { return frame_; }
+    // Exact fit: the design area is stretched to the whole frame in x and y independently.
+    void setDesignResolutionSize(Size design);
+    // The design size (768 x 1024 once set).
+    Size getWinSize() const { return design_; }
+    Size getWinSizeInPixels() const { return frame_; }
+    // Window pixel (origin top left) -> world point (origin bottom left).
+    Vec2 convertToGL(Vec2 window) const;
+    Vec2 convertToUI(Vec2 world) const;
+    void setDisplayStats(bool on) { displayStats_ = on; }
+    bool isDisplayStats() const { return displayStats_; }
+    // Forget cached drawing state after the surface was re-created.
+    void resetDrawingState();
+
+    // ---- scenes ----
+    void runWithScene(const ScenePtr& scene);
+    // The scene replaces the running one (a transition scene fades between them).
+    void replaceScene(const ScenePtr& scene);
+    void pushScene(const ScenePtr& scene);
+    void popScene();
+    // The scene on stage: the transition while one runs.
+    Scene* getRunningScene() const { return running_.get(); }
+    ScenePtr runningScenePtr() const { return running_; }
+    // The scene the game is in: a transition's incoming scene while one runs.
+    Scene* getCurrentScene() const;
+    // Bottom of the stack first; the running scene last.
+    const std::vector<ScenePtr>& getSceneStack() const { return stack_; }
+    bool isInTransition() const;
+    bool hasPendingSceneChange() const { return pending_.kind != PendingKind::None; }
+
+    // ---- frame loop ----
+    // Seconds per frame; game time always advances by this fixed step.
+    void setAnimationInterval(double seconds) { interval_ = seconds; }
+    double getAnimationInterval() const { return interval_; }
+    void stopAnimation() { animating_ = false; }
+    void startAnimation() { animating_ = true; }
+    bool isAnimating() const { return animating_; }
+    // One frame: apply a pending scene change, dispatch queued input, fire timers, step
+    // actions, draw. Nothing happens while the loop is stopped (returns false).
+    bool mainLoop();
+    double getTotalTime() const { return time_; }  // seconds of game time
+    uint64_t getTotalFrames() const { return frames_; }
+    // Called by a transition when it ends.
+    void finishTransition(const ScenePtr& incoming);
+
+private:
+    enum class PendingKind { None, Run, Replace, Push, Pop };
+    struct Pending {
+        PendingKind kind = PendingKind::None;
+        ScenePtr scene;
+    };
+    void applyPending();
+    void setNextScene(const ScenePtr& scene, bool keepOld);
+
+    Engine& engine_;
+    Size frame_{768, 1024};
+    Size design_{768, 1024};
+    bool hasView_ = false;
+    bool displayStats_ = false;
+    ScenePtr running_;
+    std::vector<ScenePtr> stack_;
+    Pending pending_;
+    double interval_ = 1.0 / 60.0;
+    bool animating_ = true;
+    double time_ = 0;
+    uint64_t frames_ = 0;
+};
+
+}  // namespace eng

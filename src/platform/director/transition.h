@@ -1,0 +1,37 @@
+// Fade transition: the outgoing scene fades to a colour (black) over the first half, the
+// incoming one in from it over the second half. The incoming scene is on stage (its timers and
+// actions run) from the transition's start; the outgoing one is paused and released at the end.
+// No input is dispatched while it runs.
+#pragma once
+
+#include "platform/core/layer.h"
+
+namespace eng {
+
+class TransitionFade : public Scene {
+public:
+    static std::shared_ptr<TransitionFade> create(float duration, const ScenePtr& scene,
+                                                  Color3B color = kBlack);
+    const char* className() const override { return "TransitionFade"; }
+    const char* layerClassName() const override;
+
+    const ScenePtr& inScene() const { return in_; }
+    const ScenePtr& outScene() const { return out_; }
+    float duration() const { return duration_; }
+    // 0..1 of the way.
+    float progress() const;
+    Color3B color() const { return color_; }
+
+    // Set by the director when the transition starts.
+    void setOutScene(const ScenePtr& out) { out_ = out; }
+    void onEnter() override;
+    void onExit() override;
+    void draw(Renderer& renderer, const AffineTransform& toWorld) override;
+
+private:
+    float duration_ = 0;
+    ScenePtr in_, out_;
+    Color3B color_ = kBlack;
+};
+
+}  // namespace eng

@@ -1,0 +1,112 @@
+// The engine context: one per running game (tests make many in turn). It owns the director,
+// scheduler, action manager, input, textures and the platform services and back-ends.
+// Engine::current() is the one in use; nodes reach their services through it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/actions/action_manager.h"
+#include "platform/audio/audio_engine.h"
+#include "platform/core/label.h"
+#include "platform/core/texture.h"
+#include "platform/director/director.h"
+#include "platform/input/input_dispatcher.h"
+#include "platform/java/java_bridge.h"
+#include "platform/render/renderer.h"
+#include "platform/scheduler/scheduler.h"
+#include "platform/services/event_log.h"
+#include "platform/services/notification_center.h"
+#include "platform/services/platform.h"
+#include "platform/services/random.h"
+#include "platform/store/settings_store.h"
+
+namespace eng {
+
+class Application;
+
+struct EngineOptions {
+    std::string assetRoot;     // folder of the asset pack; ends with '/'
+    std::string writablePath;  // folder for the store and screenshots; ends with '/'
+    std::string deviceLanguage = "en";
+    uint64_t seed = 1;
+    std::string storeFile = "settings.json";  // inside writablePath
+    bool quietLog = false;                    // keep log lines off standard error
+};
+
+// Back-ends; any left empty gets the recording / null one.
+struct EngineBackends {
+    std::unique_ptr<AudioEngine> audio;
+    std::unique_ptr<JavaBridge> java;
+    std::unique_ptr<Renderer> renderer;
+    std::unique_ptr<ImageSource> images;
+    std::unique_ptr<TextMeasurer> text;
+};
+
+class Engine {
+public:
+    Engine(EngineOptions options, EngineBackends backends = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The engine in use; aborts with a message when there is none.
+    static Engine& current();
+    static Engine* currentOrNull();
+
+    const EngineOptions& options() const { return options_; }
+    Director& director() { return *director_; }
+    Scheduler& scheduler() { return *scheduler_; }
+    ActionManager& actions() { return *actions_; }
+    InputDispatcher& input() { return *input_; }
+    TextureCache& textures() { return *textures_; }
+    SettingsStore& store() { return *store_; }
+    AudioEngine& audio() { return *backends_.audio; }
+    JavaBridge& java() { return *backends_.java; }
+    Renderer& renderer() { return *backends_.renderer; }
+    TextMeasurer& text() { return *backends_.text; }
+    ImageSource& images() { return *backends_.images; }
+    NotificationCenter& notifications() { return *notifications_; }
+    EventLog& events() { return events_; }
+    Random& random() { return random_; }
+    Platform& platform() { return *platform_; }
+    std::string assetPath(const std::string& name) const { return options_.assetRoot + name; }
+
+    // The application delegate (set by Application's constructor).
+    Application* application() const { return app_; }
+    void setApplication(Application* app) { app_ = app; }
+
+    // Runs fn on the frame thread at the start of the next frame. Safe from any thread.
+    void postToMainThread(std::function<void()> fn);
+    // Runs what was posted (the director calls it first thing in a frame).
+    void drainMainThreadQueue();
+
+    // Back-end swaps (the desktop program sets its real renderer after the window exists).
+    void setRenderer(std::unique_ptr<Renderer> r) { backends_.renderer = std::move(r); }
+    void setAudio(std::unique_ptr<AudioEngine> a) { backends_.audio = std::move(a); }
+    void setJava(std::unique_ptr<JavaBridge> j) { backends_.java = std::move(j); }
+
+private:
+    EngineOptions options_;
+    EngineBackends backends_;
+    EventLog events_;
+    Random random_;
+    std::unique_ptr<Platform> platform_;
+    std::unique_ptr<NotificationCenter> notifications_;
+    std::unique_ptr<SettingsStore> store_;
+    std::unique_ptr<TextureCache> textures_;
+    std::unique_ptr<Scheduler> scheduler_;
+    std::unique_ptr<ActionManager> actions_;
+    std::unique_ptr<InputDispatcher> input_;
+    std::unique_ptr<Director> director_;
+    Application* app_ = nullptr;
+    std::mutex queueMutex_;
+    std::vector<std::function<void()>> queue_;
+    Engine* previous_ = nullptr;
+};
+
+}  // namespace eng

@@ -1,0 +1,65 @@
+// What the platform did, stamped with game time: sounds, Java calls, log lines, message boxes
+// and notifications. The recording back-ends and the platform services write it; tools read it.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+struct SoundEvent {
+    double t = 0;
+    std::string op;  // effect, stop-effect, stop-all-effects, music, stop-music, pause-music,
+                     // resume-music, effects-volume, music-volume
+    std::string file;
+    bool loop = false;
+    unsigned id = 0;
+    float volume = 0;
+};
+
+struct JavaCallEvent {
+    double t = 0;
+    std::string cls, method, signature;
+    std::optional<std::string> arg;
+};
+
+struct LogEvent {
+    double t = 0;
+    std::string text;
+};
+
+struct BoxEvent {
+    double t = 0;
+    std::string text, title;
+};
+
+struct NotificationEvent {
+    double t = 0;
+    std::string name;
+};
+
+class EventLog {
+public:
+    // The clock that stamps events (the director's game time).
+    void setClock(const double* seconds) { clock_ = seconds; }
+    double now() const { return clock_ ? *clock_ : 0.0; }
+
+    void add(SoundEvent e);
+    void add(JavaCallEvent e);
+    void add(LogEvent e);
+    void add(BoxEvent e);
+    void add(NotificationEvent e);
+    void clear();
+
+    std::vector<SoundEvent> sounds;
+    std::vector<JavaCallEvent> java;
+    std::vector<LogEvent> logs;
+    std::vector<BoxEvent> boxes;
+    std::vector<NotificationEvent> notifications;
+
+private:
+    const double* clock_ = nullptr;
+};
+
+}  // namespace eng

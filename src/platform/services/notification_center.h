@@ -1,0 +1,35 @@
+// Named notifications with an optional object; observers by name and owner.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+class EventLog;
+
+class NotificationCenter {
+public:
+    explicit NotificationCenter(EventLog* log = nullptr) : log_(log) {}
+    using Observer = std::function<void(void* object)>;
+    void addObserver(const void* owner, const std::string& name, Observer fn);
+    void removeObserver(const void* owner, const std::string& name);
+    void removeAllObservers(const void* owner);
+    // Observers added or removed while posting take effect from the next post.
+    void postNotification(const std::string& name, void* object = nullptr);
+
+private:
+    struct Entry {
+        const void* owner;
+        std::string name;
+        Observer fn;
+    };
+    std::vector<Entry> observers_;
+    EventLog* log_;
+};
+
+// Posted by the engine when the drawing surface was created again.
+inline constexpr const char* kEventComeToForeground = "event_come_to_foreground";
+
+}  // namespace eng

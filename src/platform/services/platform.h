@@ -1,0 +1,38 @@
+// Small platform services: the log, the modal message box, the device language and the
+// writable folder.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace eng {
+
+class EventLog;
+
+class Platform {
+public:
+    Platform(EventLog& log, std::string deviceLanguage, std::string writablePath);
+
+    // printf-style; one line to the event log and to standard error.
+    void log(const char* fmt, ...) __attribute__((format(printf, 2, 3)));
+    void logLine(const std::string& line);
+    // Recorded, then shown by the back-end's presenter if one is set (desktop: non-blocking).
+    void messageBox(const std::string& text, const std::string& title);
+    void setMessageBoxPresenter(std::function<void(const std::string&, const std::string&)> p) {
+        presenter_ = std::move(p);
+    }
+    // Two-letter code as the device reports it (not normalised).
+    const std::string& getCurrentLanguageCode() const { return language_; }
+    void setCurrentLanguageCode(std::string code) { language_ = std::move(code); }
+    // Folder for the settings store and screenshots; ends with '/'.
+    const std::string& getWritablePath() const { return writable_; }
+    void setQuietStderr(bool quiet) { quiet_ = quiet; }
+
+private:
+    EventLog& events_;
+    std::string language_, writable_;
+    std::function<void(const std::string&, const std::string&)> presenter_;
+    bool quiet_ = false;
+};
+
+}  // namespace eng
