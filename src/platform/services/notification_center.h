@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,22 +11,26 @@ namespace eng {
 class EventLog;
 
 class NotificationCenter {
-public:
+  public:
     explicit NotificationCenter(EventLog* log = nullptr) : log_(log) {}
     using Observer = std::function<void(void* object)>;
     void addObserver(const void* owner, const std::string& name, Observer fn);
     void removeObserver(const void* owner, const std::string& name);
     void removeAllObservers(const void* owner);
-    // Observers added or removed while posting take effect from the next post.
+    // Observers added while posting are called from the next post on; an observer removed
+    // while posting is not called again, not even later in the same post (its owner may be
+    // gone). Adding again for the same owner and name replaces the callback.
     void postNotification(const std::string& name, void* object = nullptr);
 
-private:
+  private:
     struct Entry {
         const void* owner;
         std::string name;
         Observer fn;
+        bool live;
     };
-    std::vector<Entry> observers_;
+    // Shared so that a post's snapshot sees removals made during it.
+    std::vector<std::shared_ptr<Entry>> observers_;
     EventLog* log_;
 };
 
