@@ -13,10 +13,12 @@ namespace eng {
 class Platform;
 
 class SettingsStore {
-public:
+  public:
     using Value = std::variant<int32_t, bool, float>;
 
-    // Loads path if it exists. log receives the one line about a set-aside file.
+    // Loads path if it exists. log (may be null) receives the one line about a set-aside or
+    // restored file. A key stored as another type converts: ints and floats to bool by being
+    // non-zero, bools to 0 / 1, floats to int by truncation (saturating).
     SettingsStore(std::string path, Platform* log);
 
     int32_t getIntegerForKey(const std::string& key, int32_t def = 0) const;
@@ -34,11 +36,18 @@ public:
     const std::map<std::string, Value>& values() const { return values_; }
     const std::string& path() const { return path_; }
 
-private:
+  private:
     void load();
+    void note(const std::string& line);
+    std::string serialize() const;
+    // Renames the file at path_ to the first free <path>.corrupt-<n>; empty when it failed.
+    std::string setAside() const;
     std::string path_;
     Platform* log_;
     std::map<std::string, Value> values_;
+    // The file at path_ is known to be bad and could not be set aside: never make it the
+    // spare copy.
+    bool mainIsBad_ = false;
 };
 
 }  // namespace eng
