@@ -1,0 +1,35 @@
+// The scenes tools can open by the class of their layer.
+#include "app/scene_registry.h"
+
+#include "menus/main_screen.h"
+#include "menus/splash_activity.h"
+
+namespace glimmora {
+
+namespace {
+
+struct SceneEntry {
+    const char* layerClass;
+    eng::ScenePtr (*make)();
+};
+
+constexpr SceneEntry kScenes[] = {
+    {"SplashActivity", &SplashActivity::scene},
+    {"Main_screen", &Main_screen::scene},
+};
+
+}  // namespace
+
+SceneFactory sceneFactory(const std::string& layerClass) {
+    for (const SceneEntry& e : kScenes)
+        if (layerClass == e.layerClass) return e.make;
+    return nullptr;
+}
+
+std::vector<std::string> sceneClasses() {
+    std::vector<std::string> names;
+    for (const SceneEntry& e : kScenes) names.emplace_back(e.layerClass);
+    return names;
+}
+
+}  // namespace glimmora
