@@ -1,0 +1,18 @@
+// Language ids: the index of a language in every text array of the text table. The device
+// reports a two-letter code; its id is the code's place in the game's list.
+#pragma once
+
+#include <string_view>
+
+namespace glimmora {
+
+inline constexpr int kEnglishLanguageId = 13;
+
+// The id of a device language code, compared exactly (case-sensitive); English when the code
+// is not in the list.
+int languageIdForCode(std::string_view code);
+
+// The id of the language the device reports now.
+int getCurrentLanguageID();
+
+}  // namespace glimmora
