@@ -1,0 +1,167 @@
+// Parsing of the program's options; every bad value is refused with a message naming it.
+#include "main/driver/command_line.h"
+
+#include <charconv>
+#include <filesystem>
+
+#include "main/driver/command_syntax.h"
+
+namespace glimmora {
+
+namespace {
+
+constexpr int kMaxWindowSide = 16384;  // pixels
+
+bool parseWindow(const std::string& text, int& w, int& h) {
+    const size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    auto pw = parseInteger(text.substr(0, x)), ph = parseInteger(text.substr(x + 1));
+    if (!pw || !ph || text[0] == '+' || text[x + 1] == '+') return false;
+    if (*pw < 1 || *ph < 1 || *pw > kMaxWindowSide || *ph > kMaxWindowSide) return false;
+    w = static_cast<int>(*pw);
+    h = static_cast<int>(*ph);
+    return true;
+}
+
+bool parseSeed(const std::string& text, uint64_t& seed) {
+    const char* last = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), last, seed);
+    return !text.empty() && ec == std::errc() && ptr == last;
+}
+
+bool isLanguageCode(const std::string& code) {
+    if (code.empty() || code.size() > 8) return false;
+    for (char c : code)
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) return false;
+    return true;
+}
+
+}  // namespace
+
+std::string usageText() {
+    return "usage: glimmora [--headless (--script FILE | --repl)] [options]\n"
+           "\n"
+           "  --headless          no window; the game runs on the frame clock, driven by text\n"
+           "  --script FILE       run the commands of FILE, one answer line each, then exit\n"
+           "                      (0 when every command succeeded; stops at the first failure)\n"
+           "  --repl              read commands from standard input until end of input or quit\n"
+           "  --window WxH        window size in pixels given to the launch (default 768x1024)\n"
+           "  --data DIR          writable folder: settings store, screenshots\n"
+           "                      (default $XDG_DATA_HOME/glimmora or ~/.local/share/glimmora)\n"
+           "  --assets DIR        asset folder (default: the assets of this build)\n"
+           "  --seed N            seed of the random source (default 1)\n"
+           "  --device-lang CODE  language code the device reports (default en)\n"
+           "  --no-launch         do not launch at start; wait for the launch command\n"
+           "  --help              this text\n"
+           "\n"
+           "Without --headless the headless demo runs (the windowed game is not built yet).\n"
+           "Commands and answers: docs/driver.md.\n";
+}
+
+std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args,
+                                            std::string& error) {
+    CommandLine cl;
+    bool repl = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string name = args[i];
+        std::optional<std::string> inlineValue;
+        if (name.rfind("--", 0) == 0) {
+            if (size_t eq = name.find('='); eq != std::string::npos) {
+                inlineValue = name.substr(eq + 1);
+                name = name.substr(0, eq);
+            }
+        }
+        auto flag = [&]() {
+            if (inlineValue) error = name + " takes no value";
+            return !inlineValue;
+        };
+        auto value = [&](std::string& out) {
+            if (inlineValue) {
+                out = *inlineValue;
+                return true;
+            }
+            if (i + 1 >= args.size()) {
+                error = name + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (name == "--headless") {
+            if (!flag()) return std::nullopt;
+            cl.headless = true;
+        } else if (name == "--repl") {
+            if (!flag()) return std::nullopt;
+            repl = true;
+        } else if (name == "--no-launch") {
+            if (!flag()) return std::nullopt;
+            cl.driver.launch = false;
+        } else if (name == "--help" || name == "-h") {
+            if (!flag()) return std::nullopt;
+            cl.help = true;
+        } else if (name == "--script") {
+            if (!value(v)) return std::nullopt;
+            if (v.empty()) {
+                error = "--script needs a file name";
+                return std::nullopt;
+            }
+            cl.script = v;
+        } else if (name == "--window") {
+            if (!value(v)) return std::nullopt;
+            if (!parseWindow(v, cl.driver.windowWidth, cl.driver.windowHeight)) {
+                error = "--window needs WxH, two whole numbers from 1 to " +
+                        std::to_string(kMaxWindowSide) + " (like 720x1280): '" + v + "'";
+                return std::nullopt;
+            }
+        } else if (name == "--data") {
+            if (!value(v)) return std::nullopt;
+            if (v.empty()) {
+                error = "--data needs a folder";
+                return std::nullopt;
+            }
+            cl.driver.dataFolder = v;
+        } else if (name == "--assets") {
+            if (!value(v)) return std::nullopt;
+            std::error_code ec;
+            if (v.empty() || !std::filesystem::is_directory(v, ec)) {
+                error = "--assets: no such folder: '" + v + "'";
+                return std::nullopt;
+            }
+            cl.driver.assetRoot = v;
+        } else if (name == "--seed") {
+            if (!value(v)) return std::nullopt;
+            if (!parseSeed(v, cl.driver.seed)) {
+                error = "--seed needs a whole number from 0 to 18446744073709551615: '" + v + "'";
+                return std::nullopt;
+            }
+        } else if (name == "--device-lang") {
+            if (!value(v)) return std::nullopt;
+            if (!isLanguageCode(v)) {
+                error = "--device-lang needs a language code of letters (like en): '" + v + "'";
+                return std::nullopt;
+            }
+            cl.driver.deviceLanguage = v;
+        } else {
+            error = "unknown option '" + args[i] + "'";
+            return std::nullopt;
+        }
+    }
+    if (cl.help) return cl;
+    cl.repl = repl;
+    if (cl.repl && !cl.script.empty()) {
+        error = "--repl and --script exclude each other";
+        return std::nullopt;
+    }
+    if (!cl.headless && (cl.repl || !cl.script.empty() || !cl.driver.launch)) {
+        error = "--script, --repl and --no-launch need --headless";
+        return std::nullopt;
+    }
+    if (cl.headless && !cl.repl && cl.script.empty()) {
+        error = "--headless needs --script FILE or --repl";
+        return std::nullopt;
+    }
+    return cl;
+}
+
+}  // namespace glimmora

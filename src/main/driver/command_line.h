@@ -1,0 +1,26 @@
+// The program's command line: headless script / interactive modes and the options that build
+// the driver. Kept apart from main() so that it can be tested.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "main/driver/driver_options.h"
+
+namespace glimmora {
+
+struct CommandLine {
+    DriverOptions driver;
+    bool headless = false;
+    bool repl = false;
+    std::string script;  // empty: none
+    bool help = false;
+};
+
+// args without the program name. On a bad command line returns nullopt and says why.
+std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args,
+                                            std::string& error);
+std::string usageText();
+
+}  // namespace glimmora

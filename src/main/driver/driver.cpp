@@ -1,0 +1,126 @@
+// The driver's life: the writable folder, the engine, the launch and the shutdown that lets
+// the next driver start clean; and turning one command line into its answer.
+#include "main/driver/driver.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+
+#include "app/globals_registry.h"
+#include "app/native_entry.h"
+#include "main/driver/command_syntax.h"
+#include "main/driver/driver_json.h"
+#include "platform/engine.h"
+
+namespace glimmora {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string withSlash(std::string path) {
+    if (!path.empty() && path.back() != '/') path += '/';
+    return path;
+}
+
+}  // namespace
+
+std::string defaultDataFolder() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && *xdg) return withSlash(xdg) + "glimmora/";
+    const char* home = std::getenv("HOME");
+    if (home && *home) return withSlash(home) + ".local/share/glimmora/";
+    return {};
+}
+
+Driver::Driver(DriverOptions options) : options_(std::move(options)) {
+    if (options_.windowWidth <= 0 || options_.windowHeight <= 0)
+        throw std::invalid_argument("the window size must be positive");
+    dataFolder_ =
+        withSlash(options_.dataFolder.empty() ? defaultDataFolder() : options_.dataFolder);
+    if (dataFolder_.empty())
+        throw std::runtime_error("no writable folder: give one, or set HOME or XDG_DATA_HOME");
+    std::error_code ec;
+    fs::create_directories(dataFolder_, ec);
+    if (!fs::is_directory(dataFolder_, ec))
+        throw std::runtime_error("cannot create the writable folder " + dataFolder_);
+    options_.assetRoot = withSlash(options_.assetRoot);
+
+    resetGlobals();
+    eng::EngineOptions engineOptions;
+    engineOptions.assetRoot = options_.assetRoot;
+    engineOptions.writablePath = dataFolder_;
+    engineOptions.deviceLanguage = options_.deviceLanguage;
+    engineOptions.seed = options_.seed;
+    engineOptions.quietLog = options_.quietLog;
+    engine_ = std::make_unique<eng::Engine>(std::move(engineOptions));
+    if (!options_.launch) return;
+    try {
+        launchGame();
+    } catch (...) {
+        nativeShutdown();
+        engine_.reset();
+        resetGlobals();
+        throw;
+    }
+}
+
+Driver::~Driver() {
+    nativeShutdown();
+    engine_.reset();
+    // Layer pointers kept in globals pointed into the engine that just went.
+    resetGlobals();
+}
+
+nlohmann::json Driver::execute(const std::string& line) {
+    SplitLine split = splitCommandLine(line);
+    if (!split.error.empty()) return failure(split.error);
+    if (split.words.empty()) return nullptr;
+    try {
+        return dispatch(split.words);
+    } catch (const std::exception& e) {
+        return failure(std::string("internal error: ") + e.what());
+    }
+}
+
+nlohmann::json Driver::dispatch(const Args& words) {
+    const std::string& name = words.front();
+    for (const Command& c : commands()) {
+        if (name != c.name) continue;
+        const Args args(words.begin() + 1, words.end());
+        if (args.size() < c.minArgs || args.size() > c.maxArgs)
+            return failure(std::string("usage: ") + c.usage);
+        return (this->*c.run)(args);
+    }
+    return failure("unknown command '" + name + "'");
+}
+
+void Driver::launchGame() {
+    nativeLibraryLoad(nullptr);
+    nativeSurfaceCreated(options_.windowWidth, options_.windowHeight);
+    launched_ = true;
+}
+
+void Driver::runFrames(uint64_t count) {
+    eng::Director& director = engine_->director();
+    for (uint64_t i = 0; i < count; ++i) director.mainLoop();
+}
+
+eng::Vec2 Driver::designToWindow(eng::Vec2 design) const {
+    const double w = options_.windowWidth, h = options_.windowHeight;
+    return {static_cast<float>(design.x * w / eng::kDesignSize.width),
+            static_cast<float>(h - design.y * h / eng::kDesignSize.height)};
+}
+
+void Driver::queueTouch(eng::TouchPhase phase, eng::Vec2 design) {
+    engine_->input().queueTouch(phase, 0, designToWindow(design));
+}
+
+nlohmann::json Driver::clockAnswer() const {
+    nlohmann::json answer = success();
+    answer["time"] = engine_->director().getTotalTime();
+    answer["frame"] = engine_->director().getTotalFrames();
+    return answer;
+}
+
+}  // namespace glimmora

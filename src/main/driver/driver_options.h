@@ -1,0 +1,35 @@
+// What a headless driver is built with: the window it reports to the game, the folders, the
+// seed and device language, and the hooks that later back-ends plug in (screenshots).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace eng {
+class Engine;
+}
+
+namespace glimmora {
+
+// Draws the current frame and saves it as a PNG at path. Returns an empty string on success,
+// otherwise why it failed. The driver has none until a software renderer is attached.
+using ScreenshotHook = std::function<std::string(eng::Engine& engine, const std::string& path)>;
+
+struct DriverOptions {
+    std::string assetRoot = GLIMMORA_DEFAULT_ASSETS;  // ends with '/' (added when missing)
+    std::string dataFolder;  // writable folder; empty: the per-user data folder
+    uint64_t seed = 1;
+    std::string deviceLanguage = "en";
+    int windowWidth = 768;  // pixels
+    int windowHeight = 1024;
+    bool launch = true;     // launch while constructing (false: wait for `launch`)
+    bool quietLog = false;  // keep the engine's log lines off standard error
+    ScreenshotHook screenshot;
+};
+
+// ($XDG_DATA_HOME or ~/.local/share)/glimmora/, with a trailing '/'; empty when neither
+// XDG_DATA_HOME nor HOME is set.
+std::string defaultDataFolder();
+
+}  // namespace glimmora

@@ -1,0 +1,88 @@
+// The program: parses the command line, then runs the headless driver on a script or on
+// standard input, or (without --headless, for now) the headless demo.
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "main/driver/command_line.h"
+#include "main/driver/driver.h"
+#include "main/driver/script_runner.h"
+#include "main/headless_demo.h"
+
+namespace {
+
+// Answers must be the only thing on standard output. Keep a private handle on it for them and
+// point file descriptor 1 at standard error, so that any stray print lands there instead.
+FILE* takeStdoutForAnswers() {
+    std::fflush(stdout);
+    std::cout.flush();
+    const int fd = dup(STDOUT_FILENO);
+    if (fd < 0) return nullptr;
+    FILE* answers = fdopen(fd, "w");
+    if (!answers) {
+        close(fd);
+        return nullptr;
+    }
+    dup2(STDERR_FILENO, STDOUT_FILENO);
+    return answers;
+}
+
+int runHeadless(const glimmora::CommandLine& cl) {
+    std::ifstream scriptFile;
+    if (!cl.script.empty()) {
+        scriptFile.open(cl.script);
+        if (!scriptFile) {
+            std::fprintf(stderr, "glimmora: cannot read the script '%s'\n", cl.script.c_str());
+            return 2;
+        }
+    }
+    FILE* answers = takeStdoutForAnswers();
+    if (!answers) {
+        std::perror("glimmora: standard output");
+        return 2;
+    }
+    const glimmora::AnswerSink sink = [answers](const std::string& line) {
+        std::fputs(line.c_str(), answers);
+        std::fputc('\n', answers);
+        std::fflush(answers);
+    };
+    int status = 0;
+    try {
+        glimmora::Driver driver(cl.driver);
+        status = cl.script.empty() ? glimmora::runRepl(driver, std::cin, sink)
+                                   : glimmora::runScript(driver, scriptFile, sink);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "glimmora: %s\n", e.what());
+        status = 2;
+    }
+    std::fclose(answers);
+    return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    const auto cl = glimmora::parseCommandLine(args, error);
+    if (!cl) {
+        std::fprintf(stderr, "glimmora: %s (see --help)\n", error.c_str());
+        return 2;
+    }
+    if (cl->help) {
+        std::fputs(glimmora::usageText().c_str(), stdout);
+        return 0;
+    }
+    if (cl->headless) return runHeadless(*cl);
+    try {
+        return glimmora::runHeadlessDemo(cl->driver);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "glimmora: %s\n", e.what());
+        return 2;
+    }
+}
