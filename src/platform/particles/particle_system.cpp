@@ -1,0 +1,205 @@
+// Particles are a flat array updated in place; a dead one is replaced by the last. Emission
+// owes particles at the configured rate and pays them while there is room, so a full pool
+// does not build up a burst for later.
+#include "platform/particles/particle_system.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine.h"
+#include "platform/render/renderer.h"
+
+namespace eng {
+
+namespace {
+
+constexpr float kDegToRad = 3.14159265358979323846f / 180.f;
+// Life left below this counts as over; keeps float round-off from adding a frame of life.
+constexpr float kLifeEpsilon = 1e-5f;
+
+float clamp01(float v) {
+    return std::clamp(v, 0.f, 1.f);
+}
+
+uint8_t toByte(float v) {
+    return static_cast<uint8_t>(std::lround(clamp01(v) * 255.f));
+}
+
+// Clockwise degrees, as node rotations are.
+AffineTransform placeAt(Vec2 p, float degrees) {
+    const float r = degrees * kDegToRad;
+    const float cs = std::cos(r), sn = std::sin(r);
+    return {cs, -sn, sn, cs, p.x, p.y};
+}
+
+}  // namespace
+
+ParticleSystem::ParticleSystem() = default;
+ParticleSystem::~ParticleSystem() = default;
+
+std::shared_ptr<ParticleSystem> ParticleSystem::create(const std::string& file) {
+    auto sys = std::make_shared<ParticleSystem>();
+    Engine& engine = Engine::current();
+    std::string error;
+    std::optional<EmitterConfig> config = EmitterConfig::load(file, error);
+    if (!config) {
+        engine.platform().log("ParticleSystem: cannot load %s: %s", file.c_str(), error.c_str());
+        return sys;
+    }
+    sys->config_ = std::move(*config);
+    sys->empty_ = false;
+    sys->texture_ = engine.textures().addImage(sys->config_.textureFileName);
+    sys->particles_.reserve(static_cast<size_t>(sys->config_.maxParticles));
+    sys->active_ = true;
+    ParticleSystem* self = sys.get();  // the timer dies with the node
+    sys->schedule(
+        "particles.update", [self](float dt) { self->update(dt); }, 0.f);
+    return sys;
+}
+
+void ParticleSystem::start() {
+    if (empty_) return;
+    active_ = true;
+    elapsed_ = 0;
+    removalPosted_ = false;
+}
+
+void ParticleSystem::stopSystem() {
+    active_ = false;
+    elapsed_ = config_.duration;
+    emitCounter_ = 0;
+}
+
+void ParticleSystem::resetSystem() {
+    particles_.clear();
+    emitCounter_ = 0;
+    start();
+}
+
+void ParticleSystem::update(float dt) {
+    if (empty_) return;
+    for (size_t i = 0; i < particles_.size();) {
+        Particle& p = particles_[i];
+        p.timeToLive -= dt;
+        if (p.timeToLive <= kLifeEpsilon) {
+            p = particles_.back();
+            particles_.pop_back();
+            continue;
+        }
+        p.velocity = p.velocity + config_.gravity * dt;
+        p.pos = p.pos + p.velocity * dt;
+        p.color.r += p.deltaColor.r * dt;
+        p.color.g += p.deltaColor.g * dt;
+        p.color.b += p.deltaColor.b * dt;
+        p.color.a += p.deltaColor.a * dt;
+        p.size = std::max(0.f, p.size + p.deltaSize * dt);
+        p.rotation += p.deltaRotation * dt;
+        ++i;
+    }
+    if (active_ && config_.emissionRate > 0.f) {
+        const size_t max = static_cast<size_t>(config_.maxParticles);
+        if (particles_.size() < max) {
+            emitCounter_ += static_cast<double>(dt) * config_.emissionRate;
+            // Round-off must not cost a particle: 60 per second at 60 frames is one a frame.
+            const double owed = std::floor(emitCounter_ + 1e-6);
+            const size_t n =
+                std::min(static_cast<size_t>(std::max(0.0, owed)), max - particles_.size());
+            emitCounter_ = std::max(0.0, emitCounter_ - static_cast<double>(n));
+            if (particles_.size() + n >= max) emitCounter_ = 0;
+            emit(n);
+        }
+        elapsed_ += dt;
+        if (config_.duration >= 0.f && elapsed_ >= config_.duration) stopSystem();
+    }
+    finishIfDone();
+}
+
+void ParticleSystem::emit(size_t count) {
+    if (count == 0) return;
+    Random& random = Engine::current().random();
+    auto spread = [&random](float variance) {
+        return variance * static_cast<float>(random.uniformReal() * 2.0 - 1.0);
+    };
+    Vec2 origin;
+    if (positionType_ == PositionType::Free) {
+        origin = nodeToWorldTransform().apply({0.f, 0.f});
+    } else if (positionType_ == PositionType::Relative) {
+        origin = nodeToParentTransform().apply({0.f, 0.f});
+    }
+    const EmitterConfig& c = config_;
+    for (size_t k = 0; k < count; ++k) {
+        Particle p;
+        p.origin = origin;
+        p.pos.x = spread(c.sourcePositionVariance.x);
+        p.pos.y = spread(c.sourcePositionVariance.y);
+        const float life = std::max(0.f, c.life + spread(c.lifeVariance));
+        p.timeToLive = life;
+        const float angle = (c.angle + spread(c.angleVariance)) * kDegToRad;
+        const float speed = c.speed + spread(c.speedVariance);
+        p.velocity = Vec2(std::cos(angle), std::sin(angle)) * speed;
+        const float startSize = std::max(0.f, c.startSize + spread(c.startSizeVariance));
+        const float endSize = std::max(0.f, c.endSize + spread(c.endSizeVariance));
+        const Color4F start{clamp01(c.startColor.r + spread(c.startColorVariance.r)),
+                            clamp01(c.startColor.g + spread(c.startColorVariance.g)),
+                            clamp01(c.startColor.b + spread(c.startColorVariance.b)),
+                            clamp01(c.startColor.a + spread(c.startColorVariance.a))};
+        const Color4F end{clamp01(c.endColor.r + spread(c.endColorVariance.r)),
+                          clamp01(c.endColor.g + spread(c.endColorVariance.g)),
+                          clamp01(c.endColor.b + spread(c.endColorVariance.b)),
+                          clamp01(c.endColor.a + spread(c.endColorVariance.a))};
+        const float rotStart = c.rotationStart + spread(c.rotationStartVariance);
+        const float rotEnd = c.rotationEnd + spread(c.rotationEndVariance);
+        const float perSecond = life > 0.f ? 1.f / life : 0.f;
+        p.size = startSize;
+        p.deltaSize = (endSize - startSize) * perSecond;
+        p.color = start;
+        p.deltaColor = {(end.r - start.r) * perSecond, (end.g - start.g) * perSecond,
+                        (end.b - start.b) * perSecond, (end.a - start.a) * perSecond};
+        p.rotation = rotStart;
+        p.deltaRotation = (rotEnd - rotStart) * perSecond;
+        particles_.push_back(p);
+    }
+}
+
+void ParticleSystem::finishIfDone() {
+    if (!autoRemove_ || active_ || !particles_.empty() || removalPosted_ || !getParent()) return;
+    removalPosted_ = true;
+    // Not from inside our own timer: the removal may destroy this node.
+    std::weak_ptr<Node> weak = weak_from_this();
+    Engine::current().postToMainThread([weak] {
+        if (auto node = weak.lock()) node->removeFromParent();
+    });
+}
+
+void ParticleSystem::draw(Renderer& renderer, const AffineTransform& toWorld) {
+    if (empty_ || particles_.empty() || !texture_) return;
+    const Size tex = texture_->size;
+    if (tex.width <= 0.f || tex.height <= 0.f) return;
+    const Rect src(0.f, 0.f, tex.width, tex.height);
+    const float aspect = tex.height / tex.width;
+    // Free and relative particles were emitted elsewhere: bring their origins into our space.
+    AffineTransform toNode;
+    if (positionType_ == PositionType::Free) {
+        toNode = toWorld.inverse();
+    } else if (positionType_ == PositionType::Relative) {
+        toNode = parentToNodeTransform();
+    }
+    const float nodeAlpha = getOpacity() / 255.f;
+    const Color3B tint = getColor();
+    DrawParams params;
+    for (const Particle& p : particles_) {
+        if (p.size <= 0.f) continue;
+        const uint8_t opacity = toByte(p.color.a * nodeAlpha);
+        if (opacity == 0) continue;
+        Vec2 at = p.pos;
+        if (positionType_ != PositionType::Grouped) at = at + toNode.apply(p.origin);
+        params.toWorld = toWorld.concat(placeAt(at, p.rotation));
+        params.opacity = opacity;
+        params.tint = {toByte(p.color.r * tint.r / 255.f), toByte(p.color.g * tint.g / 255.f),
+                       toByte(p.color.b * tint.b / 255.f)};
+        const float w = p.size, h = p.size * aspect;
+        renderer.drawTexture(*texture_, src, Rect(-w * 0.5f, -h * 0.5f, w, h), params);
+    }
+}
+
+}  // namespace eng

@@ -1,0 +1,154 @@
+// The atlas text is line based: a blank line opens a page, whose first line is its image;
+// "key: value" lines belong to the region named last (or to the page before any region).
+#include "platform/skeleton/atlas.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+
+namespace eng {
+
+namespace {
+
+std::string trim(const std::string& s) {
+    size_t b = 0, e = s.size();
+    while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
+    while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
+    return s.substr(b, e - b);
+}
+
+// "key: value" with a plain word as the key.
+bool splitProperty(const std::string& line, std::string& key, std::string& value) {
+    const size_t colon = line.find(':');
+    if (colon == std::string::npos || colon == 0) return false;
+    for (size_t i = 0; i < colon; ++i) {
+        if (!std::isalpha(static_cast<unsigned char>(line[i]))) return false;
+    }
+    key = line.substr(0, colon);
+    value = trim(line.substr(colon + 1));
+    return true;
+}
+
+// Comma-separated numbers; false unless exactly `count` finite numbers are there.
+bool parseNumbers(const std::string& text, float* out, size_t count) {
+    size_t pos = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const size_t comma = text.find(',', pos);
+        const bool last = i + 1 == count;
+        if (last != (comma == std::string::npos)) return false;
+        const std::string part = trim(text.substr(pos, last ? std::string::npos : comma - pos));
+        if (part.empty()) return false;
+        char* end = nullptr;
+        const float v = std::strtof(part.c_str(), &end);
+        if (end != part.c_str() + part.size() || !std::isfinite(v)) return false;
+        out[i] = v;
+        pos = comma + 1;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<Atlas> Atlas::parse(const std::string& text, std::string& error) {
+    Atlas atlas;
+    bool expectPage = true;
+    bool regionOpen = false;
+    std::vector<bool> regionHasSize;
+    size_t lineNo = 0;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string raw = text.substr(start, end - start);
+        start = end + 1;
+        ++lineNo;
+        const std::string line = trim(raw);
+        if (line.empty()) {
+            expectPage = true;
+            continue;
+        }
+        const std::string where = "line " + std::to_string(lineNo);
+        std::string key, value;
+        if (splitProperty(line, key, value)) {
+            if (atlas.pages_.empty()) {
+                error = where + ": property before any page";
+                return std::nullopt;
+            }
+            expectPage = false;
+            float v[4];
+            if (!regionOpen) {
+                AtlasPage& page = atlas.pages_.back();
+                if (key == "size") {
+                    if (!parseNumbers(value, v, 2) || v[0] < 0 || v[1] < 0) {
+                        error = where + ": bad page size '" + value + "'";
+                        return std::nullopt;
+                    }
+                    page.size = {v[0], v[1]};
+                }
+                continue;  // format, filter, repeat: nothing to do for us
+            }
+            AtlasRegion& region = atlas.regions_.back();
+            if (key == "rotate") {
+                if (value != "false") {
+                    error = where + ": rotated region '" + region.name + "' is not supported";
+                    return std::nullopt;
+                }
+            } else if (key == "xy" || key == "size") {
+                if (!parseNumbers(value, v, 2) || v[0] < 0 || v[1] < 0) {
+                    error = where + ": bad " + key + " '" + value + "'";
+                    return std::nullopt;
+                }
+                if (key == "xy") {
+                    region.x = v[0], region.y = v[1];
+                } else {
+                    region.width = v[0], region.height = v[1];
+                    regionHasSize.back() = true;
+                }
+            } else if (key == "bounds") {
+                if (!parseNumbers(value, v, 4) || v[0] < 0 || v[1] < 0 || v[2] < 0 || v[3] < 0) {
+                    error = where + ": bad bounds '" + value + "'";
+                    return std::nullopt;
+                }
+                region.x = v[0], region.y = v[1], region.width = v[2], region.height = v[3];
+                regionHasSize.back() = true;
+            }
+            continue;  // orig, offset, index: the packer never trims, so nothing to do
+        }
+        if (expectPage) {
+            atlas.pages_.push_back(AtlasPage{line, {}});
+            expectPage = false;
+            regionOpen = false;
+        } else {
+            atlas.regions_.push_back(AtlasRegion{line, atlas.pages_.size() - 1});
+            regionHasSize.push_back(false);
+            regionOpen = true;
+        }
+    }
+    if (atlas.pages_.empty()) {
+        error = "no page";
+        return std::nullopt;
+    }
+    for (size_t i = 0; i < atlas.regions_.size(); ++i) {
+        const AtlasRegion& r = atlas.regions_[i];
+        if (!regionHasSize[i]) {
+            error = "region '" + r.name + "' has no size";
+            return std::nullopt;
+        }
+        const Size page = atlas.pages_[r.page].size;
+        if (page.width > 0 && page.height > 0 &&
+            (r.x + r.width > page.width || r.y + r.height > page.height)) {
+            error = "region '" + r.name + "' lies outside its page";
+            return std::nullopt;
+        }
+    }
+    return atlas;
+}
+
+const AtlasRegion* Atlas::findRegion(const std::string& name) const {
+    for (const AtlasRegion& r : regions_) {
+        if (r.name == name) return &r;
+    }
+    return nullptr;
+}
+
+}  // namespace eng
