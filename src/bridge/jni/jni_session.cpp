@@ -1,0 +1,129 @@
+// Engine creation for the Java-driven game, the frame thread and cross-thread hand-over.
+#include "bridge/jni/jni_session.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <system_error>
+
+#include "app/native_entry.h"
+#include "bridge/java_classes.h"
+#include "bridge/jni/jni_java_bridge.h"
+#include "bridge/jni/jni_names.h"
+#include "bridge/jni/jni_runtime.h"
+#include "platform/engine.h"
+
+namespace glimmora::jni {
+
+namespace {
+
+std::string withSlash(std::string folder) {
+    if (folder.empty()) folder = ".";
+    if (folder.back() != '/') folder.push_back('/');
+    return folder;
+}
+
+}  // namespace
+
+JniSession& JniSession::instance() {
+    static JniSession* session = new JniSession;
+    return *session;
+}
+
+void JniSession::setPaths(std::string assetRoot, std::string writablePath,
+                          std::string languageCode) {
+    std::lock_guard lock(mutex_);
+    assetRoot_ = withSlash(std::move(assetRoot));
+    writablePath_ = withSlash(std::move(writablePath));
+    languageCode_ = std::move(languageCode);
+    havePaths_ = true;
+}
+
+bool JniSession::onFrameThreadNow() const {
+    return frameThread_.load() == std::this_thread::get_id();
+}
+
+void JniSession::createEngine() {
+    eng::EngineOptions options;
+    {
+        std::lock_guard lock(mutex_);
+        if (!havePaths_) {
+            std::fprintf(stderr,
+                         "glimmora: no folders given before the surface was created; using "
+                         "./assets/ and ./\n");
+            assetRoot_ = "./assets/";
+            writablePath_ = "./";
+        }
+        options.assetRoot = assetRoot_;
+        options.writablePath = writablePath_;
+        if (!languageCode_.empty()) options.deviceLanguage = languageCode_;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(options.writablePath, ec);
+    // Each run of the app plays differently; the deterministic seed is for headless runs.
+    std::random_device entropy;
+    options.seed = (uint64_t{entropy()} << 32) ^ entropy();
+
+    auto engine = std::make_unique<eng::Engine>(options);
+    if (ec)
+        engine->platform().log("writable folder %s: %s", options.writablePath.c_str(),
+                               ec.message().c_str());
+    auto bridge = std::make_unique<JniJavaBridge>(JniRuntime::vm());
+    JniJavaBridge* calls = bridge.get();
+    engine->setJava(std::move(bridge));
+    // Android has no modal box of ours: the Java side shows it.
+    engine->platform().setMessageBoxPresenter(
+        [calls](const std::string& text, const std::string& title) {
+            calls->callStaticVoidStrings(java::kJniBridge, kShowMessageBoxMethod,
+                                         kShowMessageBoxSignature, {text, title});
+        });
+
+    std::lock_guard lock(mutex_);
+    engine_ = std::move(engine);
+    for (auto& fn : early_) engine_->postToMainThread(std::move(fn));
+    early_.clear();
+}
+
+void JniSession::surfaceCreated(int width, int height) {
+    frameThread_ = std::this_thread::get_id();
+    if (!engine_) createEngine();
+    glimmora::nativeSurfaceCreated(width, height);
+}
+
+void JniSession::frame() {
+    if (!engine_) return;
+    frameThread_ = std::this_thread::get_id();
+    if (!engine_->director().isAnimating()) engine_->drainMainThreadQueue();
+    engine_->director().mainLoop();
+}
+
+void JniSession::shutdown() {
+    if (!engine_) return;
+    glimmora::nativeShutdown();
+    std::unique_ptr<eng::Engine> ending;
+    {
+        std::lock_guard lock(mutex_);
+        ending = std::move(engine_);
+    }
+    ending.reset();
+}
+
+void JniSession::onFrameThread(std::function<void()> fn) {
+    // Only the frame thread changes engine_, so it may read it without the lock.
+    if (onFrameThreadNow() && engine_) {
+        fn();
+        return;
+    }
+    post(std::move(fn));
+}
+
+void JniSession::post(std::function<void()> fn) {
+    std::lock_guard lock(mutex_);
+    if (engine_) {
+        engine_->postToMainThread(std::move(fn));
+    } else {
+        early_.push_back(std::move(fn));
+    }
+}
+
+}  // namespace glimmora::jni

@@ -1,0 +1,62 @@
+// The game as the Java renderer drives it: the one engine of the process (created when the
+// first surface appears, with the folders the Java side gave), the frame thread, and the
+// hand-over of work from Java threads to the frame thread.
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace eng {
+class Engine;
+}
+
+namespace glimmora::jni {
+
+class JniSession {
+  public:
+    // The process's session. Deliberately never destroyed: at process exit the Java VM is
+    // already gone, and tearing the engine down would call into it.
+    static JniSession& instance();
+
+    // Folders and device language for the engine; takes effect at the next engine creation.
+    void setPaths(std::string assetRoot, std::string writablePath, std::string languageCode);
+
+    // On the renderer's thread, which becomes the frame thread. First call (or first after
+    // shutdown): creates the engine, installs the JNI Java bridge and launches the game;
+    // later calls report a re-created surface.
+    void surfaceCreated(int width, int height);
+    // One frame on the frame thread. Work posted from other threads runs first, even while
+    // the frame loop is stopped (so a resume posted from the UI thread still arrives).
+    void frame();
+    // Ends the game and the engine (on the frame thread); the next surface launches anew.
+    void shutdown();
+
+    // Runs fn on the frame thread: at once when called there with an engine running,
+    // otherwise at the start of the next frame.
+    void onFrameThread(std::function<void()> fn);
+    // Always runs fn at the start of the next frame on the frame thread; work posted before
+    // the engine exists waits for it and runs on the first frame after the launch.
+    void post(std::function<void()> fn);
+
+    // The engine, or null before the first surface (frame thread only).
+    eng::Engine* engine() const { return engine_.get(); }
+    bool onFrameThreadNow() const;
+
+  private:
+    JniSession() = default;
+    void createEngine();
+
+    mutable std::mutex mutex_;  // guards engine_ for posting threads, early_ and the paths
+    std::unique_ptr<eng::Engine> engine_;
+    std::vector<std::function<void()>> early_;
+    std::string assetRoot_, writablePath_, languageCode_;
+    bool havePaths_ = false;
+    std::atomic<std::thread::id> frameThread_{};
+};
+
+}  // namespace glimmora::jni
