@@ -2,6 +2,7 @@
 // depend on this order, so it never changes.
 #include "app/language_id.h"
 
+#include "app/saved_keys.h"
 #include "platform/engine.h"
 
 namespace glimmora {
@@ -26,6 +27,13 @@ int languageIdForCode(std::string_view code) {
 
 int getCurrentLanguageID() {
     return languageIdForCode(eng::Engine::current().platform().getCurrentLanguageCode());
+}
+
+int chosenLanguageID() {
+    if (!load(kIsLocalAppLanguage)) return getCurrentLanguageID();
+    const int picked = load(kMyMultiLanguageID);
+    const bool known = picked >= 0 && picked < static_cast<int>(std::size(kLanguageCodes));
+    return known ? picked : kEnglishLanguageId;
 }
 
 }  // namespace glimmora

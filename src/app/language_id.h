@@ -15,4 +15,8 @@ int languageIdForCode(std::string_view code);
 // The id of the language the device reports now.
 int getCurrentLanguageID();
 
+// The language the game shows: the one the player picked in the language popup, else the
+// device's. A saved id outside the known ids (a damaged store) reads as English.
+int chosenLanguageID();
+
 }  // namespace glimmora
