@@ -66,6 +66,14 @@ public:
     bool isDone() const override;
     // Seconds since the start (double, so long chains do not drift).
     double getElapsed() const { return elapsed_; }
+    // Jumps to `seconds` since the start and applies the matching progress. Compositions
+    // drive their children through it, so time left over by one child is never lost.
+    virtual void advanceTo(double seconds);
+    // Progress for the current elapsed time: 0..1.
+    float progress() const;
+
+    // Time comparisons allow this much rounding (seconds), so 60 steps of 1/60 s reach 1 s.
+    static constexpr double kEpsilon = 1e-6;
 
 protected:
     double elapsed_ = 0.0;

@@ -19,7 +19,12 @@ public:
     // Starts the action on the target at once (start hook), paused when the target is.
     void addAction(const ActionPtr& action, Node* target, bool paused);
     void removeAction(Action* action);
+    // Stops every action of the target (stop hooks run).
     void removeAllActionsFromTarget(Node* target);
+    // Drops the target's actions without their stop hooks: the node is being destroyed.
+    void forgetTarget(Node* target);
+    // Drops every action (engine shutdown); no stop hooks.
+    void removeAll();
     void removeActionByTag(int tag, Node* target);
     Action* getActionByTag(int tag, const Node* target) const;
     size_t numberOfRunningActionsInTarget(const Node* target) const;

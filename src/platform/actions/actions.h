@@ -174,10 +174,12 @@ public:
     ActionPtr clone() const override;
     ActionPtr reverse() const override;
     void startWithTarget(Node* t) override;
+    void advanceTo(double seconds) override;
     void update(float t) override;
     void stop() override;
 
 private:
+    void run(double time);
     std::vector<FiniteTimeActionPtr> actions_;
     std::vector<double> ends_;  // cumulative end time of each action (seconds)
     int current_ = -1;          // index of the action under way, -1 before the first
@@ -193,10 +195,12 @@ public:
     ActionPtr clone() const override;
     ActionPtr reverse() const override;
     void startWithTarget(Node* t) override;
+    void advanceTo(double seconds) override;
     void update(float t) override;
     void stop() override;
 
 private:
+    void run(double time);
     std::vector<FiniteTimeActionPtr> actions_;
     std::vector<bool> finished_;
 };
@@ -208,11 +212,13 @@ public:
     ActionPtr clone() const override;
     ActionPtr reverse() const override;
     void startWithTarget(Node* t) override;
+    void advanceTo(double seconds) override;
     void update(float t) override;
     void stop() override;
     bool isDone() const override;
 
 private:
+    void run(double time);
     FiniteTimeActionPtr inner_;
     unsigned times_ = 1;
     unsigned total_ = 0;  // completed runs
@@ -231,6 +237,9 @@ public:
 
 private:
     std::shared_ptr<ActionInterval> inner_;
+    double elapsed_ = 0;   // seconds since the start
+    double runStart_ = 0;  // seconds at which the current run of the inner action began
+    bool firstTick_ = true;
 };
 
 class EaseBackOut : public ActionInterval {

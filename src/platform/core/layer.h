@@ -13,6 +13,7 @@ class FieldInspector;
 class Layer : public Node {
 public:
     Layer();
+    ~Layer() override;
     static std::shared_ptr<Layer> create() { return std::make_shared<Layer>(); }
     const char* className() const override { return "Layer"; }
 
@@ -41,7 +42,7 @@ public:
     void onExit() override;
 
 private:
-    void syncRegistration();
+    void syncRegistration(bool onStage);
     bool touchEnabled_ = false;
     bool keypadEnabled_ = false;
     bool accelEnabled_ = false;

@@ -49,7 +49,7 @@ public:
     // Bottom of the stack first; the running scene last.
     const std::vector<ScenePtr>& getSceneStack() const { return stack_; }
     bool isInTransition() const;
-    bool hasPendingSceneChange() const { return pending_.kind != PendingKind::None; }
+    bool hasPendingSceneChange() const { return !pending_.empty(); }
 
     // ---- frame loop ----
     // Seconds per frame; game time always advances by this fixed step.
@@ -62,9 +62,13 @@ public:
     // actions, draw. Nothing happens while the loop is stopped (returns false).
     bool mainLoop();
     double getTotalTime() const { return time_; }  // seconds of game time
+    // The game clock itself, for stamping events.
+    const double* totalTimeSource() const { return &time_; }
     uint64_t getTotalFrames() const { return frames_; }
     // Called by a transition when it ends.
     void finishTransition(const ScenePtr& incoming);
+    // Ends every scene (engine shutdown).
+    void shutdown();
 
 private:
     enum class PendingKind { None, Run, Replace, Push, Pop };
@@ -73,7 +77,9 @@ private:
         ScenePtr scene;
     };
     void applyPending();
-    void setNextScene(const ScenePtr& scene, bool keepOld);
+    void apply(const Pending& p);
+    void replaceRunning(const ScenePtr& scene);
+    void endTransitionNow();
 
     Engine& engine_;
     Size frame_{768, 1024};
@@ -82,7 +88,7 @@ private:
     bool displayStats_ = false;
     ScenePtr running_;
     std::vector<ScenePtr> stack_;
-    Pending pending_;
+    std::vector<Pending> pending_;  // applied in order at the start of the next frame
     double interval_ = 1.0 / 60.0;
     bool animating_ = true;
     double time_ = 0;

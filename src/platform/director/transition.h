@@ -8,6 +8,8 @@
 
 namespace eng {
 
+class DelayTime;
+
 class TransitionFade : public Scene {
 public:
     static std::shared_ptr<TransitionFade> create(float duration, const ScenePtr& scene,
@@ -28,8 +30,14 @@ public:
     void onExit() override;
     void draw(Renderer& renderer, const AffineTransform& toWorld) override;
 
+    // Called by the director when the fade ends (or is cut short): releases the outgoing scene.
+    void finish();
+    bool isFinished() const { return finished_; }
+
 private:
     float duration_ = 0;
+    std::shared_ptr<DelayTime> clock_;  // measures the fade's progress
+    bool finished_ = false;
     ScenePtr in_, out_;
     Color3B color_ = kBlack;
 };

@@ -37,6 +37,10 @@ public:
     // Fires due timers of unpaused targets, in the order they were first scheduled.
     void update(float dt);
     std::vector<TimerInfo> timersOf(const Node* target) const;
+    // The director's frame number: timers created in a frame start counting in the next one.
+    void setCurrentFrame(uint64_t frame);
+    // Drops every timer (engine shutdown).
+    void unscheduleAll();
 
 private:
     struct Impl;

@@ -1,0 +1,24 @@
+// Texture cache: one shared entry per image name; a missing image becomes a placeholder of
+// the size its image source reports.
+#include "platform/core/texture.h"
+
+namespace eng {
+
+namespace {
+constexpr Size kPlaceholderSize{64.f, 64.f};
+}
+
+TexturePtr TextureCache::addImage(const std::string& name) {
+    auto it = cache_.find(name);
+    if (it != cache_.end()) return it->second;
+    auto tex = std::make_shared<Texture>();
+    tex->name = name;
+    Size size = kPlaceholderSize;
+    const bool ok = source_ && source_->probe(name, size);
+    tex->size = size;
+    tex->missing = !ok;
+    cache_.emplace(name, tex);
+    return tex;
+}
+
+}  // namespace eng

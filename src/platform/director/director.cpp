@@ -1,0 +1,197 @@
+// The director: the frame loop and the scene stack. Scene changes are queued and applied at
+// the start of the next frame, so a handler never pulls its own scene out from under itself.
+#include "platform/director/director.h"
+
+#include "platform/director/transition.h"
+#include "platform/engine.h"
+
+namespace eng {
+
+Director::Director(Engine& engine) : engine_(engine) {}
+
+Director::~Director() {
+    shutdown();
+}
+
+void Director::shutdown() {
+    pending_.clear();
+    ScenePtr running = running_;
+    std::vector<ScenePtr> stack;
+    stack.swap(stack_);
+    running_.reset();
+    if (running && running->isRunning()) running->onExit();
+    if (auto* t = dynamic_cast<TransitionFade*>(running.get())) {
+        if (t->inScene() && t->inScene()->isRunning()) t->inScene()->onExit();
+        if (t->inScene()) t->inScene()->cleanup();
+        t->finish();
+    }
+    for (const ScenePtr& s : stack) s->cleanup();
+}
+
+// ---- view ----
+
+void Director::setFrameSize(Size pixels) {
+    frame_ = pixels;
+    hasView_ = true;
+}
+
+void Director::setDesignResolutionSize(Size design) {
+    design_ = design;
+}
+
+Vec2 Director::convertToGL(Vec2 window) const {
+    if (frame_.width <= 0.f || frame_.height <= 0.f) return window;
+    return {window.x * design_.width / frame_.width,
+            (frame_.height - window.y) * design_.height / frame_.height};
+}
+
+Vec2 Director::convertToUI(Vec2 world) const {
+    if (design_.width <= 0.f || design_.height <= 0.f) return world;
+    return {world.x * frame_.width / design_.width,
+            frame_.height - world.y * frame_.height / design_.height};
+}
+
+void Director::resetDrawingState() {
+    engine_.renderer().invalidate();
+}
+
+// ---- scenes ----
+
+void Director::runWithScene(const ScenePtr& scene) {
+    if (scene) pending_.push_back({PendingKind::Run, scene});
+}
+
+void Director::replaceScene(const ScenePtr& scene) {
+    if (scene) pending_.push_back({PendingKind::Replace, scene});
+}
+
+void Director::pushScene(const ScenePtr& scene) {
+    if (scene) pending_.push_back({PendingKind::Push, scene});
+}
+
+void Director::popScene() {
+    pending_.push_back({PendingKind::Pop, nullptr});
+}
+
+Scene* Director::getCurrentScene() const {
+    if (auto* t = dynamic_cast<TransitionFade*>(running_.get())) {
+        if (!t->isFinished() && t->inScene()) return t->inScene().get();
+    }
+    return running_.get();
+}
+
+bool Director::isInTransition() const {
+    auto* t = dynamic_cast<TransitionFade*>(running_.get());
+    return t && !t->isFinished();
+}
+
+void Director::applyPending() {
+    // Changes requested while these are applied (from onEnter, say) wait for the next frame.
+    std::vector<Pending> queue;
+    queue.swap(pending_);
+    for (const Pending& p : queue) apply(p);
+}
+
+void Director::apply(const Pending& p) {
+    switch (p.kind) {
+        case PendingKind::None:
+            break;
+        case PendingKind::Run:
+        case PendingKind::Replace:
+            replaceRunning(p.scene);
+            break;
+        case PendingKind::Push:
+            endTransitionNow();
+            if (running_) running_->onExit();
+            stack_.push_back(p.scene);
+            running_ = p.scene;
+            running_->onEnter();
+            break;
+        case PendingKind::Pop: {
+            endTransitionNow();
+            if (stack_.size() < 2) {
+                engine_.platform().log("popScene with no scene below the running one: ignored");
+                break;
+            }
+            ScenePtr top = running_;
+            stack_.pop_back();
+            running_ = stack_.back();
+            top->onExit();
+            top->cleanup();
+            // The scene below continues where it stopped.
+            running_->onEnter();
+            break;
+        }
+    }
+}
+
+void Director::replaceRunning(const ScenePtr& scene) {
+    if (!scene || scene == running_) return;
+    endTransitionNow();
+    if (!running_) {
+        stack_.push_back(scene);
+        running_ = scene;
+        running_->onEnter();
+        return;
+    }
+    ScenePtr old = running_;
+    stack_.back() = scene;
+    running_ = scene;
+    if (auto* t = dynamic_cast<TransitionFade*>(scene.get())) {
+        // The fade pauses the old scene and starts the new one itself; the old one is
+        // released when the fade ends.
+        t->setOutScene(old);
+        scene->onEnter();
+        return;
+    }
+    old->onExit();
+    old->cleanup();
+    scene->onEnter();
+}
+
+void Director::endTransitionNow() {
+    if (auto* t = dynamic_cast<TransitionFade*>(running_.get())) {
+        if (!t->isFinished()) finishTransition(t->inScene());
+    }
+}
+
+void Director::finishTransition(const ScenePtr& incoming) {
+    auto* t = dynamic_cast<TransitionFade*>(running_.get());
+    if (!t || t->isFinished()) return;
+    ScenePtr transition = running_;  // alive until the end of this call
+    ScenePtr in = incoming ? incoming : t->inScene();
+    t->finish();
+    transition->onExit();
+    transition->cleanup();
+    if (!in) {
+        stack_.pop_back();
+        running_ = stack_.empty() ? nullptr : stack_.back();
+        return;
+    }
+    // Already on stage since the fade began: no second onEnter.
+    stack_.back() = in;
+    running_ = in;
+    if (!running_->isRunning()) running_->onEnter();
+}
+
+// ---- frame loop ----
+
+bool Director::mainLoop() {
+    if (!animating_) return false;
+    const float dt = float(interval_);
+    engine_.drainMainThreadQueue();
+    applyPending();
+    engine_.input().dispatchQueued();
+    engine_.scheduler().update(dt);
+    engine_.actions().update(dt);
+    Renderer& r = engine_.renderer();
+    r.beginFrame();
+    if (running_) visitTree(*running_, r);
+    r.endFrame();
+    time_ += interval_;
+    ++frames_;
+    engine_.scheduler().setCurrentFrame(frames_);
+    return true;
+}
+
+}  // namespace eng
