@@ -54,6 +54,7 @@ Driver::Driver(DriverOptions options) : options_(std::move(options)) {
     engineOptions.seed = options_.seed;
     engineOptions.quietLog = options_.quietLog;
     engine_ = std::make_unique<eng::Engine>(std::move(engineOptions));
+    idBase_ = eng::Node::create()->id();
     if (!options_.launch) return;
     try {
         launchGame();

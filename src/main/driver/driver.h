@@ -95,6 +95,7 @@ class Driver {
     DriverOptions options_;
     std::string dataFolder_;
     std::unique_ptr<eng::Engine> engine_;
+    uint64_t idBase_ = 0;  // node ids are process-wide; answers count from this driver's first
     bool launched_ = false;
     bool quit_ = false;
 };

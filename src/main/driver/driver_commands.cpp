@@ -282,7 +282,7 @@ nlohmann::json Driver::cmdNodes(const Args& args) {
         if (!root) return;
         forEachNode(*root, [&](const eng::Node& node, const std::string& layer) {
             if (filter.matches(node, layer)) {
-                nlohmann::json object = nodeJson(node, false);
+                nlohmann::json object = nodeJson(node, false, idBase_);
                 object["layer"] = layer.empty() ? nlohmann::json() : nlohmann::json(layer);
                 list.push_back(std::move(object));
             }

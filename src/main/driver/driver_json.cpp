@@ -16,6 +16,7 @@
 #include "platform/core/sprite.h"
 #include "platform/director/transition.h"
 #include "platform/services/event_log.h"
+#include "platform/skeleton/skeleton_node.h"
 #include "platform/store/settings_store.h"
 
 namespace glimmora {
@@ -74,7 +75,7 @@ json worldBox(const eng::Node& node) {
                         number(box.size.height)});
 }
 
-void addKindFields(const eng::Node& node, json& o, bool withChildren) {
+void addKindFields(const eng::Node& node, json& o, bool withChildren, uint64_t idBase) {
     json texture;
     if (auto* sprite = dynamic_cast<const eng::Sprite*>(&node)) {
         texture = textureOf(sprite->getTexture());
@@ -109,12 +110,16 @@ void addKindFields(const eng::Node& node, json& o, bool withChildren) {
         o["duration"] = number(fade->duration());
         o["progress"] = number(fade->progress());
         if (withChildren) {
-            o["incoming"] = fade->inScene() ? nodeJson(*fade->inScene(), true) : json();
-            o["outgoing"] = fade->outScene() ? nodeJson(*fade->outScene(), true) : json();
+            o["incoming"] = fade->inScene() ? nodeJson(*fade->inScene(), true, idBase) : json();
+            o["outgoing"] = fade->outScene() ? nodeJson(*fade->outScene(), true, idBase) : json();
         }
     }
-    // Skeleton nodes add "skeleton" (the skeleton file) and "animation" (the track's current
-    // animation, null when none) here once the skeleton node class exists.
+    if (auto* skeleton = dynamic_cast<const eng::SkeletonNode*>(&node)) {
+        o["skeleton"] = {{"loaded", !skeleton->isEmpty()},
+                         {"animations", skeleton->getAnimationNames()}};
+        const std::string playing = skeleton->getCurrentAnimationName(0);
+        o["animation"] = playing.empty() ? json() : json(playing);
+    }
 }
 
 }  // namespace
@@ -123,9 +128,9 @@ void forEachNode(const eng::Node& root, const NodeVisitor& fn) {
     visit(root, std::string(), fn);
 }
 
-json nodeJson(const eng::Node& node, bool withChildren) {
+json nodeJson(const eng::Node& node, bool withChildren, uint64_t idBase) {
     json o;
-    o["id"] = node.id();
+    o["id"] = node.id() - idBase;
     o["class"] = node.className();
     o["tag"] = node.getTag();
     o["z"] = node.getZOrder();
@@ -143,11 +148,11 @@ json nodeJson(const eng::Node& node, bool withChildren) {
     o["shown"] = node.isShown();
     o["bbox"] = worldBox(node);
     o["actions"] = node.getNumberOfRunningActions();
-    addKindFields(node, o, withChildren);
+    addKindFields(node, o, withChildren, idBase);
     if (withChildren) {
         json children = json::array();
         for (const eng::NodePtr& child : node.getChildren())
-            children.push_back(nodeJson(*child, true));
+            children.push_back(nodeJson(*child, true, idBase));
         o["children"] = std::move(children);
     }
     return o;

@@ -2,6 +2,7 @@
 // game fields and the event log.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -22,8 +23,9 @@ std::string answerLine(const nlohmann::json& answer);
 // The shortest decimal that reads back as the same float (0.1f -> 0.1); null if not finite.
 nlohmann::json number(float v);
 
-// A node object; children (in drawing order) only when withChildren.
-nlohmann::json nodeJson(const eng::Node& node, bool withChildren);
+// A node object; children (in drawing order) only when withChildren. Node ids are reported
+// relative to idBase (the driver's first id), so that runs in one process number alike.
+nlohmann::json nodeJson(const eng::Node& node, bool withChildren, uint64_t idBase);
 // The scene-layer class a node belongs to: its nearest game layer, itself included (plain
 // layers and menus do not count); empty above the first one.
 using NodeVisitor = std::function<void(const eng::Node& node, const std::string& layer)>;

@@ -27,7 +27,7 @@ nlohmann::json Driver::state() const {
     s["layers"] = current ? layersJson(*current) : json::object();
     // The scene on stage; a transition node carries its incoming and outgoing scenes.
     eng::Scene* onStage = director.getRunningScene();
-    s["tree"] = onStage ? nodeJson(*onStage, true) : json();
+    s["tree"] = onStage ? nodeJson(*onStage, true, idBase_) : json();
     return s;
 }
 

@@ -1,0 +1,200 @@
+// The real program: `glimmora --headless --script FILE` and `--repl`, its exit statuses, its
+// refusal of bad options, the pure-JSON standard output, and run-to-run determinism.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "driver_test_support.h"
+
+namespace glimmora::testing {
+namespace {
+
+using nlohmann::json;
+
+struct ProgramRun {
+    int status = -1;
+    std::vector<std::string> lines;  // standard output
+    std::string err;                 // standard error
+};
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// Runs the program with the arguments (already quoted for the shell) and, when given, the text
+// on its standard input.
+ProgramRun runProgram(const TempFolder& folder, const std::string& args,
+                      const std::string& input = "") {
+    const std::string inFile = folder.path() + "stdin.txt", errFile = folder.path() + "stderr.txt";
+    std::ofstream(inFile) << input;
+    const std::string command = std::string("'") + GLIMMORA_BUILD_DIR "glimmora' " + args + " <'" +
+                                inFile + "' 2>'" + errFile + "'";
+    ProgramRun run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
+    std::string out;
+    char buffer[4096];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+    const int status = pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) run.lines.push_back(line);
+    run.err = readFile(errFile);
+    return run;
+}
+
+// Writes the script into its own folder and runs it headless with a fresh writable folder.
+ProgramRun runScript(const std::string& script, const std::string& options = "") {
+    TempFolder scratch, data;
+    const std::string file = scratch.path() + "script.txt";
+    std::ofstream(file) << script;
+    return runProgram(scratch,
+                      "--headless --script '" + file + "' --data '" + data.path() + "' " + options);
+}
+
+// Every line of standard output is one JSON answer.
+std::vector<json> answers(const ProgramRun& run) {
+    std::vector<json> out;
+    for (const std::string& line : run.lines) {
+        json parsed = json::parse(line, nullptr, false);
+        EXPECT_FALSE(parsed.is_discarded()) << "not JSON on stdout: " << line;
+        out.push_back(parsed);
+    }
+    return out;
+}
+
+TEST(Program, LaunchScriptShowsTheSplash) {
+    const ProgramRun run = runScript("# the launch\nwait 1\nstate\n\nlog\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto a = answers(run);
+    ASSERT_EQ(a.size(), 3u);
+    EXPECT_EQ(a[0]["frame"], 60);
+    EXPECT_EQ(a[1]["running"], "SplashActivity");
+    EXPECT_EQ(a[1]["store"]["Scale_Ratio"], 1.0);
+    EXPECT_EQ(a[1]["store"]["Ad_Gravity_Bottom"], true);
+    std::vector<std::string> methods;
+    for (const json& call : a[2]["java"]) methods.push_back(call["method"]);
+    const auto tracker = std::find(methods.begin(), methods.end(), "setTrackerWithTrackingId");
+    const auto language = std::find(methods.begin(), methods.end(), "call_multilang");
+    ASSERT_NE(tracker, methods.end());
+    ASSERT_NE(language, methods.end());
+    EXPECT_LT(tracker, language);
+}
+
+TEST(Program, TapInDesignUnitsOnATallWindowOpensTheMainScreen) {
+    const ProgramRun run = runScript("wait 1\ntap 398 177\nwait 1\nstate\n", "--window 720x1280");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto a = answers(run);
+    ASSERT_EQ(a.size(), 4u);
+    EXPECT_EQ(a[3]["running"], "Main_screen");
+    EXPECT_EQ(a[3]["globals"]["I5_Width"], 0);
+    EXPECT_EQ(a[3]["globals"]["I5_Height"], 0);
+}
+
+TEST(Program, NoLaunchLetsTheScriptPresetKeys) {
+    const ProgramRun run = runScript(
+        "store-set IsLocalAppLanguage bool true\nstore-set MyMultiLanguageID int 19\n"
+        "launch\nwait 0.1\nstate\n",
+        "--no-launch");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto a = answers(run);
+    ASSERT_EQ(a.size(), 5u);
+    EXPECT_EQ(a[4]["globals"]["LanguageID"], 19);
+}
+
+TEST(Program, ScriptStopsAtTheFirstFailureWithStatusOne) {
+    const ProgramRun run = runScript("wait 0.5\nwait later\nframes 10\nstate\n");
+    EXPECT_EQ(run.status, 1);
+    const auto a = answers(run);
+    ASSERT_EQ(a.size(), 2u);
+    EXPECT_EQ(a[1]["ok"], false);
+}
+
+TEST(Program, SameSeedAndScriptGiveTheSameState) {
+    const std::string script =
+        "wait 1\ndrag 100 100 600 800 0.3\ntap 398 177\nwait 2\nstate\nlog\n";
+    const ProgramRun first = runScript(script, "--seed 7");
+    const ProgramRun second = runScript(script, "--seed 7");
+    ASSERT_EQ(first.status, 0) << first.err;
+    ASSERT_EQ(first.lines.size(), 6u);
+    EXPECT_EQ(first.lines, second.lines);
+    EXPECT_EQ(answers(first)[4]["running"], "Main_screen");
+}
+
+TEST(Program, ReplReadsStandardInputUntilQuit) {
+    TempFolder data;
+    const ProgramRun run = runProgram(data, "--headless --repl --data '" + data.path() + "'",
+                                      "frames 2\nbogus\n# note\nstate\nquit\nframes 5\n");
+    EXPECT_EQ(run.status, 0) << run.err;
+    const auto a = answers(run);
+    ASSERT_EQ(a.size(), 4u);
+    EXPECT_EQ(a[1]["ok"], false);
+    EXPECT_EQ(a[2]["frame"], 2);
+    EXPECT_EQ(a[3], json({{"ok", true}}));
+}
+
+TEST(Program, ReplEndsAtEndOfInput) {
+    TempFolder data;
+    const ProgramRun run =
+        runProgram(data, "--headless --repl --data '" + data.path() + "'", "frames 1");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.lines.size(), 1u);
+}
+
+TEST(Program, BadOptionsAreRefusedWithStatusTwo) {
+    const char* cases[] = {
+        "--bogus",
+        "--headless",
+        "--headless --repl --script x.txt",
+        "--repl",
+        "--script x.txt",
+        "--no-launch",
+        "--headless --script /no/such/script.txt",
+        "--headless --repl --window 0x5",
+        "--headless --repl --window 720",
+        "--headless --repl --window 720x1280x3",
+        "--headless --repl --seed -1",
+        "--headless --repl --seed",
+        "--headless --repl --device-lang 12",
+        "--headless --repl --assets /no/such/folder",
+        "--headless --repl --data ''",
+        "--headless --repl extra",
+        "--headless=yes --repl",
+    };
+    for (const char* args : cases) {
+        SCOPED_TRACE(args);
+        TempFolder folder;
+        const ProgramRun run = runProgram(folder, args);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_TRUE(run.lines.empty());
+        EXPECT_NE(run.err.find("glimmora: "), std::string::npos) << run.err;
+    }
+}
+
+TEST(Program, HelpDescribesTheOptions) {
+    TempFolder folder;
+    const ProgramRun run = runProgram(folder, "--help");
+    EXPECT_EQ(run.status, 0);
+    std::string all;
+    for (const auto& l : run.lines) all += l + "\n";
+    for (const char* option : {"--headless", "--script", "--repl", "--window", "--data", "--assets",
+                               "--seed", "--device-lang", "--no-launch"})
+        EXPECT_NE(all.find(option), std::string::npos) << option;
+}
+
+TEST(Program, WithoutHeadlessTheDemoPlaysPastTheSplash) {
+    TempFolder data;
+    const ProgramRun run = runProgram(data, "--data '" + data.path() + "'");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.lines, std::vector<std::string>{"Main_screen"});
+}
+
+}  // namespace
+}  // namespace glimmora::testing

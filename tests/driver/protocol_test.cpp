@@ -1,0 +1,250 @@
+// The protocol: refused commands change nothing, comments and blank lines have no answer,
+// every command answers exactly one JSON line, scripts stop at the first failure.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <vector>
+
+#include "driver_test_support.h"
+#include "main/driver/script_runner.h"
+
+namespace glimmora::testing {
+namespace {
+
+struct BadCommand {
+    const char* line;
+    bool launched;  // run on a launched game, or before the launch
+};
+
+const BadCommand kBadCommands[] = {
+    {"frobnicate", true},
+    {"Wait 1", true},
+    {"launch", true},
+    {"launch now", false},
+    {"wait", true},
+    {"wait -1", true},
+    {"wait abc", true},
+    {"wait 1 2", true},
+    {"wait nan", true},
+    {"wait inf", true},
+    {"wait 1e12", true},
+    {"wait 1", false},
+    {"frames -1", true},
+    {"frames 1.5", true},
+    {"frames 99999999", true},
+    {"frames 3", false},
+    {"down 1", true},
+    {"down a b", true},
+    {"move 1 2 3", true},
+    {"up 1 nan", true},
+    {"down 1 2", false},
+    {"tap 1", true},
+    {"tap 398 177", false},
+    {"drag 1 2 3", true},
+    {"drag 1 2 3 4 -1", true},
+    {"drag 1 2 3 4 x", true},
+    {"drag 1 2 3 4 0.5 6", true},
+    {"drag 1 2 3 4", false},
+    {"back now", true},
+    {"back", false},
+    {"tilt 1 2", true},
+    {"tilt a 1 1", true},
+    {"tilt 0 0 1", false},
+    {"background 1", true},
+    {"background", false},
+    {"foreground", false},
+    {"surface-recreated x", true},
+    {"surface-recreated", false},
+    {"java", true},
+    {"java Foo", true},
+    {"java ScaleMyView", true},
+    {"java ScaleMyView 84 85", true},
+    {"java isAdColonyAdAvailable 1", true},
+    {"java saveShareCallback", false},
+    {"store-set K", true},
+    {"store-set K long 1", true},
+    {"store-set K int 1.5", true},
+    {"store-set K int 99999999999", true},
+    {"store-set K bool maybe", true},
+    {"store-set K float nan", true},
+    {"store-set K float 1e99", true},
+    {"store-set \"\" int 1", true},
+    {"global", true},
+    {"global NoSuchGlobal 1", true},
+    {"global CountCoincollect abc", true},
+    {"global CountCoincollect 1.5", true},
+    {"scene", true},
+    {"scene NoSuchScene", true},
+    {"scene Main_screen", false},
+    {"state x", true},
+    {"nodes class", true},
+    {"nodes =Sprite", true},
+    {"nodes colour=red", true},
+    {"nodes tag=x", true},
+    {"nodes shown=maybe", true},
+    {"log x", true},
+    {"log 1 2", true},
+    {"screenshot", true},
+    {"screenshot ../x.png", true},
+    {"screenshot a/b.png", true},
+    {"screenshot ..", true},
+    {"screenshot x.png", false},
+    {"files x", true},
+    {"quit now", true},
+    {"tap \"398 177", true},
+};
+
+TEST(Protocol, RefusedCommandsAnswerWhyAndChangeNothing) {
+    for (const BadCommand& bad : kBadCommands) {
+        SCOPED_TRACE(bad.line);
+        TempFolder folder;
+        DriverOptions options = optionsIn(folder);
+        options.launch = bad.launched;
+        Driver driver(options);
+        if (bad.launched) ok(driver, "wait 0.5");
+        const nlohmann::json before = everything(driver);
+
+        const nlohmann::json answer = driver.execute(bad.line);
+
+        ASSERT_TRUE(answer.is_object());
+        EXPECT_EQ(answer.value("ok", true), false);
+        EXPECT_FALSE(answer.value("error", std::string()).empty()) << answer.dump();
+        EXPECT_EQ(everything(driver), before);
+        EXPECT_FALSE(driver.quitRequested());
+    }
+}
+
+std::vector<std::string> replAnswers(Driver& driver, const std::string& input) {
+    std::istringstream in(input);
+    std::vector<std::string> lines;
+    EXPECT_EQ(runRepl(driver, in, [&](const std::string& l) { lines.push_back(l); }), 0);
+    return lines;
+}
+
+TEST(Protocol, CommentsAndBlankLinesHaveNoAnswer) {
+    TempFolder folder;
+    Driver driver(optionsIn(folder));
+    const auto lines = replAnswers(driver,
+                                   "\n"
+                                   "   \t \n"
+                                   "# a comment\n"
+                                   "   # an indented comment\n"
+                                   "wait 0.5   # half a second\n"
+                                   "\r\n"
+                                   "frames 2\r\n");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(nlohmann::json::parse(lines[0])["frame"], 30);
+    EXPECT_EQ(nlohmann::json::parse(lines[1])["frame"], 32);
+}
+
+TEST(Protocol, EveryCommandAnswersOneJsonLine) {
+    TempFolder folder;
+    DriverOptions options = optionsIn(folder);
+    options.launch = false;
+    Driver driver(options);
+    const std::vector<std::string> commands = {"store-set Probe int 7",
+                                               "launch",
+                                               "wait 0.1",
+                                               "frames 3",
+                                               "down 100 100",
+                                               "move 120 100",
+                                               "up 140 100",
+                                               "tap 10 10",
+                                               "drag 10 10 20 20 0.05",
+                                               "back",
+                                               "tilt 0.1 0.2 -1",
+                                               "background",
+                                               "foreground",
+                                               "surface-recreated",
+                                               "java ScaleMyView 84",
+                                               "java isAdColonyAdAvailable",
+                                               "java AdColonyVideoShown",
+                                               "java saveShareCallback",
+                                               "global CountCoincollect 5",
+                                               "scene SplashActivity",
+                                               "state",
+                                               "nodes class=Sprite",
+                                               "log 0",
+                                               "screenshot shot.png",
+                                               "files",
+                                               "no-such-command",
+                                               "quit"};
+    std::string input;
+    for (const auto& c : commands) input += c + "\n";
+    input += "state\n";  // after quit: never run
+
+    const auto lines = replAnswers(driver, input);
+
+    ASSERT_EQ(lines.size(), commands.size());
+    for (size_t i = 0; i < lines.size(); ++i) {
+        SCOPED_TRACE(commands[i]);
+        EXPECT_EQ(lines[i].find('\n'), std::string::npos);
+        const auto answer = nlohmann::json::parse(lines[i]);
+        ASSERT_TRUE(answer.contains("ok"));
+        const bool expected =
+            commands[i] != "no-such-command" && commands[i] != "screenshot shot.png";
+        EXPECT_EQ(answer["ok"].get<bool>(), expected) << lines[i];
+    }
+    EXPECT_TRUE(driver.quitRequested());
+}
+
+TEST(Protocol, ScriptStopsAtTheFirstFailure) {
+    struct Case {
+        const char* script;
+        int status;
+        size_t answers;
+        uint64_t frame;  // frames run when it ended
+    };
+    const Case cases[] = {
+        {"wait 0.5\nframes 2\n", 0, 2, 32},
+        {"wait 0.5\nwait soon\nframes 2\n", 1, 2, 30},
+        {"frames 1\nquit\nframes 5\n", 0, 2, 1},
+        {"# only a comment\n\n", 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        TempFolder folder;
+        Driver driver(optionsIn(folder));
+        std::istringstream in(c.script);
+        std::vector<std::string> lines;
+        EXPECT_EQ(runScript(driver, in, [&](const std::string& l) { lines.push_back(l); }),
+                  c.status);
+        EXPECT_EQ(lines.size(), c.answers);
+        EXPECT_EQ(driver.state()["frame"], c.frame);
+    }
+}
+
+TEST(Protocol, ReplGoesOnAfterAFailure) {
+    TempFolder folder;
+    Driver driver(optionsIn(folder));
+    const auto lines = replAnswers(driver, "wait soon\nframes 4\n");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_FALSE(nlohmann::json::parse(lines[0])["ok"].get<bool>());
+    EXPECT_EQ(nlohmann::json::parse(lines[1])["frame"], 4);
+}
+
+TEST(Protocol, ScreenshotIsRefusedUntilARendererExists) {
+    TempFolder folder;
+    Driver driver(optionsIn(folder));
+    const nlohmann::json before = everything(driver);
+    const nlohmann::json answer = driver.execute("screenshot shot.png");
+    EXPECT_EQ(answer, nlohmann::json({{"ok", false}, {"error", "no renderer yet"}}));
+    EXPECT_EQ(everything(driver), before);
+}
+
+TEST(Protocol, ScreenshotGoesThroughTheRendererHook) {
+    TempFolder folder;
+    DriverOptions options = optionsIn(folder);
+    std::string asked;
+    options.screenshot = [&](eng::Engine&, const std::string& path) {
+        asked = path;
+        return std::string();
+    };
+    Driver driver(options);
+    const nlohmann::json answer = ok(driver, "screenshot \"my shot.png\"");
+    EXPECT_EQ(asked, folder.path() + "my shot.png");
+    EXPECT_EQ(answer["file"], asked);
+}
+
+}  // namespace
+}  // namespace glimmora::testing
