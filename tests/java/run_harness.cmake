@@ -1,0 +1,21 @@
+# Runs the Java harness once (cmake -P) and fails on a harness failure, on any JNI misuse the
+# checking VM reports, or when the expected log line does not appear exactly EXPECT_COUNT times.
+execute_process(
+  COMMAND ${JAVA} -Xcheck:jni -Djava.library.path=${LIBDIR} ${PROPS}
+          -cp ${LAUNCHER} org.glimmora.test.Launcher ${CLASSES} org.glimmora.salon.Harness
+  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+message("${out}")
+message("--- standard error ---\n${err}")
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "the harness failed (exit ${rc})")
+endif()
+if("${out}${err}" MATCHES "(WARNING|FATAL ERROR) in native method[^\n]*")
+  message(FATAL_ERROR "the checking VM reported JNI misuse: ${CMAKE_MATCH_0}")
+endif()
+if(EXPECT)
+  string(REGEX MATCHALL "${EXPECT}" found "${err}")
+  list(LENGTH found n)
+  if(NOT n EQUAL EXPECT_COUNT)
+    message(FATAL_ERROR "expected ${EXPECT_COUNT} log line(s) matching \"${EXPECT}\", found ${n}")
+  endif()
+endif()
