@@ -62,6 +62,12 @@ std::optional<Atlas> Atlas::parse(const std::string& text, std::string& error) {
         const std::string raw = text.substr(start, end - start);
         start = end + 1;
         ++lineNo;
+        for (const char ch : raw) {
+            if (static_cast<unsigned char>(ch) < 0x20 && ch != '\t' && ch != '\r') {
+                error = "line " + std::to_string(lineNo) + ": not text";
+                return std::nullopt;
+            }
+        }
         const std::string line = trim(raw);
         if (line.empty()) {
             expectPage = true;

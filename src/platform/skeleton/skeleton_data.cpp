@@ -90,8 +90,7 @@ std::vector<PairKey> readPairs(const json& keys, float defaultValue, float scale
 }  // namespace
 
 std::shared_ptr<SkeletonData> SkeletonData::parse(const std::string& jsonText, const Atlas& atlas,
-                                                  float scale, const std::vector<Size>& pageSizes,
-                                                  std::string& error) {
+                                                  float scale, std::string& error) {
     if (!std::isfinite(scale)) {
         error = "bad skeleton scale";
         return nullptr;
@@ -164,10 +163,7 @@ std::shared_ptr<SkeletonData> SkeletonData::parse(const std::string& jsonText, c
                     att.width = number(a, "width", region->width, where) * scale;
                     att.height = number(a, "height", region->height, where) * scale;
                     att.page = region->page;
-                    float pageHeight = atlas.pages()[region->page].size.height;
-                    if (pageHeight <= 0 && region->page < pageSizes.size()) {
-                        pageHeight = pageSizes[region->page].height;
-                    }
+                    const float pageHeight = atlas.pages()[region->page].size.height;
                     // The atlas counts y down from the page's top; textures count up.
                     att.src = Rect(region->x, pageHeight - region->y - region->height,
                                    region->width, region->height);
@@ -240,20 +236,27 @@ std::shared_ptr<const SkeletonData> SkeletonData::load(const std::string& jsonFi
         error = atlasFile + ": " + atlasError;
         return nullptr;
     }
-    // Page images sit beside the atlas.
-    const size_t slash = atlasFile.rfind('/');
-    const std::string folder = slash == std::string::npos ? "" : atlasFile.substr(0, slash + 1);
-    std::vector<TexturePtr> textures;
-    std::vector<Size> sizes;
-    for (const AtlasPage& page : atlas->pages()) {
-        textures.push_back(engine.textures().addImage(folder + page.file));
-        sizes.push_back(textures.back()->size);
-    }
     std::string jsonError;
-    std::shared_ptr<SkeletonData> data = parse(jsonText, *atlas, scale, sizes, jsonError);
+    std::shared_ptr<SkeletonData> data = parse(jsonText, *atlas, scale, jsonError);
     if (!data) {
         error = jsonFile + ": " + jsonError;
         return nullptr;
+    }
+    // Page images sit beside the atlas; only a skeleton that loaded asks for them.
+    const size_t slash = atlasFile.rfind('/');
+    const std::string folder = slash == std::string::npos ? "" : atlasFile.substr(0, slash + 1);
+    std::vector<TexturePtr> textures;
+    for (const AtlasPage& page : atlas->pages()) {
+        textures.push_back(engine.textures().addImage(folder + page.file));
+    }
+    // A page whose size the atlas leaves out takes its image's.
+    for (SlotData& slot : data->slots_) {
+        for (auto& [name, att] : slot.attachments) {
+            const AtlasRegion* region = atlas->findRegion(name);
+            if (region && atlas->pages()[att.page].size.height <= 0) {
+                att.src.origin.y = textures[att.page]->size.height - region->y - region->height;
+            }
+        }
     }
     data->pageTextures_ = std::move(textures);
     return data;

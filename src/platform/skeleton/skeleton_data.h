@@ -46,11 +46,10 @@ class SkeletonData {
     static std::shared_ptr<const SkeletonData> load(const std::string& jsonFile,
                                                     const std::string& atlasFile, float scale,
                                                     std::string& error);
-    // The parsing part of load, without files or textures. Page sizes come from the atlas;
-    // pageSizes (from the page images) fill in the ones the atlas leaves out.
+    // The parsing part of load, without files or textures. Source rectangles use the page
+    // sizes the atlas gives (load fills in the missing ones from the page images).
     static std::shared_ptr<SkeletonData> parse(const std::string& jsonText, const Atlas& atlas,
-                                               float scale, const std::vector<Size>& pageSizes,
-                                               std::string& error);
+                                               float scale, std::string& error);
 
     const std::vector<BoneData>& bones() const { return bones_; }
     const std::vector<SlotData>& slots() const { return slots_; }
