@@ -14,14 +14,14 @@
 
 namespace {
 
-// A fountain with variances on every key, full at 200 particles (rate x life = 200).
+// A fountain with variances on every key, kept full at 200 particles (rate x life > 200).
 constexpr const char* kEmitter = R"(<?xml version="1.0" encoding="UTF-8"?>
 <plist version="1.0"><dict>
 <key>maxParticles</key><integer>200</integer>
 <key>duration</key><real>-1</real>
 <key>particleLifespan</key><real>1.0</real>
 <key>particleLifespanVariance</key><real>0.2</real>
-<key>emissionRate</key><real>200</real>
+<key>emissionRate</key><real>300</real>
 <key>angle</key><real>90</real><key>angleVariance</key><real>45</real>
 <key>speed</key><real>120</real><key>speedVariance</key><real>40</real>
 <key>gravityx</key><real>0</real><key>gravityy</key><real>-200</real>
