@@ -1,5 +1,5 @@
-// What nodes need from a drawing back-end. The null renderer draws nothing; the SDL renderer
-// draws into a window or an off-screen surface.
+// What nodes need from a drawing back-end. The null renderer (this base class) draws nothing;
+// the SDL renderer draws into a window or an off-screen surface, and into render targets.
 #pragma once
 
 #include <string>
@@ -9,6 +9,7 @@
 
 namespace eng {
 
+class Label;
 class Node;
 
 struct DrawParams {
@@ -16,21 +17,46 @@ struct DrawParams {
     uint8_t opacity = 255;
     Color3B tint = kWhite;
     bool flipX = false, flipY = false;
+    bool additive = false;  // adds its colour to what is below (glowing particles)
 };
 
 class Renderer {
-public:
+  public:
     virtual ~Renderer() = default;
+    // A frame: the director's running scene drawn between these two, the design space
+    // stretched over the whole output (exact fit).
     virtual void beginFrame() {}
     virtual void endFrame() {}
+    // False while nothing drawn would be seen (headless frames): the tree walk can stop early.
+    virtual bool isDrawing() const { return true; }
     // Draws the part src (texture pixels, origin bottom left) of the texture as the node-space
     // rectangle dst.
     virtual void drawTexture(const Texture&, const Rect& /*src*/, const Rect& /*dst*/,
                              const DrawParams&) {}
+    // Draws the label's text centred in its content rectangle, coloured by params.tint.
+    virtual void drawLabel(Label&, const DrawParams&) {}
     // Full-screen colour wash (transitions).
     virtual void fillScreen(Color3B, uint8_t /*alpha*/) {}
     // Forget back-end caches after the surface was re-created.
     virtual void invalidate() {}
+
+    // ---- off-screen drawing (render targets, screenshots) ----
+    // False when this back-end cannot draw off screen (then the calls below fail too).
+    virtual bool canDrawOffscreen() const { return false; }
+    // Fills the target with a colour; the target texture gets its pixels (target.size) on
+    // first use, transparent black.
+    virtual bool clearTexture(Texture& /*target*/, Color4F /*color*/) { return false; }
+    // Draws the tree rooted at root into the target, over what it holds: the world rectangle
+    // view fills the whole image. parentToWorld places root as its ancestors do on screen.
+    virtual bool drawToTexture(Texture& /*target*/, Node& /*root*/,
+                               const AffineTransform& /*parentToWorld*/, const Rect& /*view*/) {
+        return false;
+    }
+    // Writes the target's pixels as a PNG file (replacing it whole, never half-written).
+    // False with one log line when it cannot.
+    virtual bool saveTextureAsPng(Texture& /*target*/, const std::string& /*path*/) {
+        return false;
+    }
 };
 
 // Draws a node tree in drawing order (z < 0 children before the parent, the rest after),

@@ -1,0 +1,139 @@
+// Font aliases and the font cache. Paths are looked up in a short table of the places Linux
+// distributions install these packages to, then by name anywhere under the font folders.
+#include "platform/render/sdl/font_library.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/engine.h"
+
+namespace eng::sdl {
+
+namespace {
+
+struct FontChoice {
+    const char* file;
+    std::array<const char*, 4> folders;
+};
+
+// First choice DejaVu Sans (fonts-dejavu-core), second GNU FreeSans (fonts-freefont-ttf).
+constexpr std::array<FontChoice, 2> kRegular{{
+    {"DejaVuSans.ttf",
+     {"/usr/share/fonts/truetype/dejavu/", "/usr/share/fonts/TTF/", "/usr/share/fonts/dejavu/",
+      "/usr/share/fonts/dejavu-sans-fonts/"}},
+    {"FreeSans.ttf",
+     {"/usr/share/fonts/truetype/freefont/", "/usr/share/fonts/gnu-free/",
+      "/usr/share/fonts/freefont/", "/usr/share/fonts/TTF/"}},
+}};
+constexpr std::array<FontChoice, 2> kBold{{
+    {"DejaVuSans-Bold.ttf",
+     {"/usr/share/fonts/truetype/dejavu/", "/usr/share/fonts/TTF/", "/usr/share/fonts/dejavu/",
+      "/usr/share/fonts/dejavu-sans-fonts/"}},
+    {"FreeSansBold.ttf",
+     {"/usr/share/fonts/truetype/freefont/", "/usr/share/fonts/gnu-free/",
+      "/usr/share/fonts/freefont/", "/usr/share/fonts/TTF/"}},
+}};
+constexpr std::array<const char*, 3> kFontRoots{"/usr/share/fonts", "/usr/local/share/fonts",
+                                                "/usr/lib/fonts"};
+
+bool isFile(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec);
+}
+
+std::string searchByName(const char* file) {
+    for (const char* root : kFontRoots) {
+        std::error_code ec;
+        std::filesystem::recursive_directory_iterator it(
+            root, std::filesystem::directory_options::skip_permission_denied, ec);
+        for (; !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+            if (it->path().filename() == file && isFile(it->path().string()))
+                return it->path().string();
+        }
+    }
+    return {};
+}
+
+template <size_t N>
+std::string findFont(const std::array<FontChoice, N>& choices) {
+    for (const FontChoice& c : choices)
+        for (const char* folder : c.folders) {
+            std::string path = std::string(folder) + c.file;
+            if (isFile(path)) return path;
+        }
+    for (const FontChoice& c : choices) {
+        std::string path = searchByName(c.file);
+        if (!path.empty()) return path;
+    }
+    return {};
+}
+
+std::string lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+    return s;
+}
+
+void logLine(const std::string& line) {
+    if (Engine* e = Engine::currentOrNull())
+        e->platform().logLine(line);
+    else
+        std::fprintf(stderr, "%s\n", line.c_str());
+}
+
+}  // namespace
+
+std::shared_ptr<FontLibrary> FontLibrary::shared() {
+    static std::weak_ptr<FontLibrary> current;
+    std::shared_ptr<FontLibrary> lib = current.lock();
+    if (!lib) {
+        lib = std::make_shared<FontLibrary>();
+        current = lib;
+    }
+    return lib;
+}
+
+FontLibrary::FontLibrary() {
+    ready_ = TTF_Init() == 0;
+    regular_ = findFont(kRegular);
+    bold_ = findFont(kBold);
+    if (bold_.empty()) bold_ = regular_;
+}
+
+FontLibrary::~FontLibrary() {
+    for (auto& [key, font] : open_) TTF_CloseFont(font);
+    if (ready_) TTF_Quit();
+}
+
+std::string FontLibrary::resolve(const std::string& alias) const {
+    // "GROBOLD" is the game's heavy display face; other bold names ("Arial-BoldMT") go bold
+    // too; everything else, the empty name included, takes the regular face.
+    return lower(alias).find("bold") != std::string::npos ? bold_ : regular_;
+}
+
+TTF_Font* FontLibrary::font(const std::string& alias, float pixelSize) {
+    const std::string path = resolve(alias);
+    if (!ready_ || path.empty()) {
+        if (!reported_) logLine("No font found for labels (install fonts-dejavu-core)");
+        reported_ = true;
+        return nullptr;
+    }
+    const int px = std::max(1, static_cast<int>(std::lround(pixelSize)));
+    auto key = std::make_pair(path, px);
+    if (auto it = open_.find(key); it != open_.end()) return it->second;
+    TTF_Font* f = TTF_OpenFont(path.c_str(), px);
+    if (!f && !reported_) {
+        logLine("Cannot open font " + path + ": " + TTF_GetError());
+        reported_ = true;
+    }
+    if (f) TTF_SetFontWrappedAlign(f, TTF_WRAPPED_ALIGN_CENTER);
+    open_[key] = f;  // a failure is remembered too, so it is not retried every frame
+    return f;
+}
+
+}  // namespace eng::sdl

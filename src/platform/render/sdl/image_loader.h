@@ -1,0 +1,38 @@
+// Image pixels for textures: files decoded with SDL2_image into 32-bit ARGB surfaces (with a
+// note whether any pixel is see-through), and the placeholder shown for images that are
+// missing or cannot be decoded.
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/core/types.h"
+
+namespace eng::sdl {
+
+class FontLibrary;
+
+struct SurfaceDeleter {
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+struct DecodedImage {
+    SurfacePtr surface;  // ARGB8888; null on failure
+    bool hasAlpha = false;
+    std::string error;  // why it failed
+};
+
+// Decodes the file at path. Never throws; bad or empty files give an error.
+DecodedImage loadImage(const std::string& path);
+
+// True when some pixel of an ARGB8888 surface is not fully opaque.
+bool surfaceHasAlpha(SDL_Surface* argb);
+
+// A magenta checker box of the given size (at least 1 x 1) with a frame and, where it fits,
+// the image's name on it.
+SurfacePtr makePlaceholder(Size size, const std::string& name, FontLibrary* fonts);
+
+}  // namespace eng::sdl

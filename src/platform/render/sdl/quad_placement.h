@@ -1,0 +1,31 @@
+// Where a node-space rectangle lands on the output, and whether it can go through the fast
+// copy path (rotated, scaled, mirrored rectangle) or needs triangles (skewed).
+#pragma once
+
+#include <array>
+
+#include "platform/core/types.h"
+
+namespace eng::sdl {
+
+struct QuadPlacement {
+    // Output pixels (origin top left, y down): bottom-left, bottom-right, top-right, top-left
+    // corner of the node-space rectangle.
+    std::array<Vec2, 4> corners;
+    bool rectangular = false;  // no skew: the copy path below describes it exactly
+    // Copy path: an upright width x height box centred on (centerX, centerY), mirrored by the
+    // flips, then turned by angle degrees clockwise about its centre.
+    float centerX = 0, centerY = 0, width = 0, height = 0;
+    double angle = 0;
+    bool flipH = false, flipV = false;
+    bool empty = false;  // zero area: nothing to draw
+};
+
+// toPixels maps node space to output pixels; flipX / flipY mirror the image inside the
+// rectangle.
+QuadPlacement placeQuad(const AffineTransform& toPixels, const Rect& dst, bool flipX, bool flipY);
+
+// World space -> output pixels, the world rectangle view filling a width x height output.
+AffineTransform viewTransform(const Rect& view, float width, float height);
+
+}  // namespace eng::sdl

@@ -1,0 +1,413 @@
+// The SDL2 renderer. Node rectangles go through SDL_RenderCopy(Ex) whenever their transform is
+// a rotated, scaled or mirrored rectangle (SDL's fast path, also in software); only skewed ones
+// (a turned child of a squeezed parent) take the triangle path. Texture state is set only when
+// it changes, opaque images are copied with blending off, and off-screen quads are skipped.
+#include "platform/render/sdl/sdl_renderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/core/label.h"
+#include "platform/engine.h"
+#include "platform/render/sdl/font_library.h"
+#include "platform/render/sdl/image_loader.h"
+#include "platform/render/sdl/quad_placement.h"
+#include "platform/render/sdl/render_context.h"
+
+namespace eng::sdl {
+
+namespace {
+
+// Copies bigger than this go through triangles, which clip per pixel: a rotated copy makes a
+// temporary surface of the whole box first.
+constexpr float kMaxCopySide = 8192.f;
+constexpr int kMaxTargetSide = 8192;
+
+void logLine(const std::string& line) {
+    if (Engine* e = Engine::currentOrNull())
+        e->platform().logLine(line);
+    else
+        std::fprintf(stderr, "%s\n", line.c_str());
+}
+
+Size designSize() {
+    if (Engine* e = Engine::currentOrNull()) {
+        Size s = e->director().getWinSize();
+        if (s.width > 0 && s.height > 0) return s;
+    }
+    return kDesignSize;
+}
+
+std::string imagePath(const std::string& name) {
+    // Absolute names are files the game wrote itself (snapshots in the writable folder).
+    if (!name.empty() && name[0] == '/') return name;
+    if (Engine* e = Engine::currentOrNull()) return e->assetPath(name);
+    return name;
+}
+
+Uint8 toByte(float v) {
+    return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f));
+}
+
+struct SrcRect {
+    float x, y, w, h;  // texture pixels, origin top left
+};
+
+class SdlRenderer final : public Renderer {
+  public:
+    SdlRenderer(SDL_Renderer* renderer, SurfacePtr surface, bool drawFrames, bool present)
+        : renderer_(renderer),
+          surface_(std::move(surface)),
+          context_(std::make_shared<RenderContext>(renderer)),
+          fonts_(FontLibrary::shared()),
+          drawFrames_(drawFrames),
+          present_(present) {
+        SDL_RendererInfo info{};
+        SDL_GetRendererInfo(renderer_, &info);
+        // Filtering costs the software blitter about ten times per copy; GPUs do it for free.
+        scaleMode_ =
+            (info.flags & SDL_RENDERER_SOFTWARE) ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
+    }
+
+    ~SdlRenderer() override {
+        // SDL_DestroyRenderer frees the renderer's textures: the slots must not do it again.
+        context_->releaseAll(true);
+        SDL_DestroyRenderer(renderer_);
+    }
+
+    void beginFrame() override {
+        drawing_ = false;
+        if (!drawFrames_) return;
+        SDL_SetRenderTarget(renderer_, nullptr);
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+        setPass(Rect(0, 0, designSize().width, designSize().height), w, h);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        drawing_ = true;
+    }
+
+    void endFrame() override {
+        if (!drawing_) return;
+        drawing_ = false;
+        if (present_)
+            SDL_RenderPresent(renderer_);
+        else
+            SDL_RenderFlush(renderer_);
+    }
+
+    bool isDrawing() const override { return drawing_; }
+
+    void drawTexture(const Texture& tex, const Rect& src, const Rect& dst,
+                     const DrawParams& params) override {
+        if (!drawing_) return;
+        TextureSlot* slot = textureSlot(tex);
+        if (!slot) return;
+        // Texture units may differ from the decoded pixels (a placeholder capped in size).
+        const float kx = tex.size.width > 0 ? slot->width / tex.size.width : 1.f;
+        const float ky = tex.size.height > 0 ? slot->height / tex.size.height : 1.f;
+        const float texH = tex.size.height > 0 ? tex.size.height : static_cast<float>(slot->height);
+        SrcRect px{src.origin.x * kx, (texH - src.maxY()) * ky, src.size.width * kx,
+                   src.size.height * ky};
+        drawSlot(*slot, px, dst, params);
+    }
+
+    void drawLabel(Label& label, const DrawParams& params) override {
+        if (!drawing_ || label.getString().empty()) return;
+        TextureSlot* slot = labelSlot(label);
+        if (!slot || !slot->usable()) return;
+        const Size box = label.getContentSize();
+        const float w = static_cast<float>(slot->width), h = static_cast<float>(slot->height);
+        // Centred on the measured box: a fallback measurer's estimate must not stretch it.
+        Rect dst((box.width - w) * 0.5f, (box.height - h) * 0.5f, w, h);
+        drawSlot(*slot, SrcRect{0, 0, w, h}, dst, params);
+    }
+
+    void fillScreen(Color3B c, uint8_t alpha) override {
+        if (!drawing_ || alpha == 0) return;
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, alpha);
+        SDL_RenderFillRect(renderer_, nullptr);
+    }
+
+    void invalidate() override { context_->releaseAll(false); }
+
+    bool canDrawOffscreen() const override { return SDL_RenderTargetSupported(renderer_); }
+
+    bool clearTexture(Texture& target, Color4F c) override {
+        TextureSlot* slot = targetSlot(target);
+        if (!slot) return false;
+        SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+        SDL_SetRenderTarget(renderer_, slot->texture);
+        SDL_SetRenderDrawColor(renderer_, toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a));
+        SDL_RenderClear(renderer_);
+        SDL_SetRenderTarget(renderer_, previous);
+        return true;
+    }
+
+    bool drawToTexture(Texture& target, Node& root, const AffineTransform& parentToWorld,
+                       const Rect& view) override {
+        TextureSlot* slot = targetSlot(target);
+        if (!slot) return false;
+        // Game code may ask for this at any time, even between a frame's begin and end.
+        SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+        const Pass saved = pass_;
+        const bool wasDrawing = drawing_;
+        if (SDL_SetRenderTarget(renderer_, slot->texture) != 0) {
+            logLine(std::string("Cannot draw off screen: ") + SDL_GetError());
+            return false;
+        }
+        setPass(view, slot->width, slot->height);
+        drawing_ = true;
+        visitTree(root, *this, parentToWorld);
+        drawing_ = wasDrawing;
+        pass_ = saved;
+        SDL_SetRenderTarget(renderer_, previous);
+        return true;
+    }
+
+    bool saveTextureAsPng(Texture& target, const std::string& path) override {
+        TextureSlot* slot = slotIn(target.backend, context_.get());
+        if (!slot || !slot->usable() || !slot->target) {
+            logLine("Cannot save " + path + ": nothing was drawn into it");
+            return false;
+        }
+        SurfacePtr pixels(SDL_CreateRGBSurfaceWithFormat(0, slot->width, slot->height, 32,
+                                                         SDL_PIXELFORMAT_ARGB8888));
+        if (!pixels) {
+            logLine("Cannot save " + path + ": " + SDL_GetError());
+            return false;
+        }
+        SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+        SDL_SetRenderTarget(renderer_, slot->texture);
+        const int read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888,
+                                              pixels->pixels, pixels->pitch);
+        SDL_SetRenderTarget(renderer_, previous);
+        if (read != 0) {
+            logLine("Cannot save " + path + ": " + SDL_GetError());
+            return false;
+        }
+        // Written beside, then renamed over: a reader never finds half a file.
+        const std::string temp = path + ".part";
+        std::error_code ec;
+        if (IMG_SavePNG(pixels.get(), temp.c_str()) != 0) {
+            logLine("Cannot save " + path + ": " + IMG_GetError());
+            std::filesystem::remove(temp, ec);
+            return false;
+        }
+        std::filesystem::rename(temp, path, ec);
+        if (ec) {
+            logLine("Cannot save " + path + ": " + ec.message());
+            std::filesystem::remove(temp, ec);
+            return false;
+        }
+        return true;
+    }
+
+  private:
+    // Output of the current pass: the window (or surface) for frames, a target off screen.
+    struct Pass {
+        AffineTransform view;  // world -> output pixels
+        float width = 0, height = 0;
+    };
+
+    void setPass(const Rect& view, int w, int h) {
+        pass_.view = viewTransform(view, static_cast<float>(w), static_cast<float>(h));
+        pass_.width = static_cast<float>(w);
+        pass_.height = static_cast<float>(h);
+    }
+
+    std::shared_ptr<TextureSlot> newSlot() { return std::make_shared<TextureSlot>(context_); }
+
+    TextureSlot* textureSlot(const Texture& tex) {
+        // The back-end pointer is this renderer's cache, not part of the texture's value.
+        std::shared_ptr<void>& cache = const_cast<Texture&>(tex).backend;
+        TextureSlot* slot = slotIn(cache, context_.get());
+        if (slot && slot->usable()) return slot;
+        if (slot && slot->target) return nullptr;  // its pixels went with the old surface
+        if (!slot) {
+            // Nameless textures are render targets of another renderer: nothing to load.
+            if (tex.name.empty()) return nullptr;
+            auto fresh = newSlot();
+            slot = fresh.get();
+            cache = fresh;
+        }
+        if (!tex.missing && !slot->decodeFailed) {
+            DecodedImage img = loadImage(imagePath(tex.name));
+            if (img.surface) {
+                slot->adopt(SDL_CreateTextureFromSurface(renderer_, img.surface.get()),
+                            img.hasAlpha);
+            } else {
+                slot->decodeFailed = true;
+                logLine("Cannot decode image " + tex.name + ": " + img.error);
+            }
+        }
+        if (!slot->texture) {
+            SurfacePtr box = makePlaceholder(tex.size, tex.name, fonts_.get());
+            if (box) slot->adopt(SDL_CreateTextureFromSurface(renderer_, box.get()), false);
+        }
+        if (!slot->texture) return nullptr;
+        SDL_SetTextureScaleMode(slot->texture, scaleMode_);
+        return slot;
+    }
+
+    TextureSlot* labelSlot(Label& label) {
+        const std::string key = label.getFontName() + '\x1f' +
+                                std::to_string(std::lround(label.getFontSize())) + '\x1f' +
+                                label.getString();
+        TextureSlot* slot = slotIn(label.renderCache, context_.get());
+        if (slot && label.renderCacheKey == key && (slot->usable() || slot->decodeFailed))
+            return slot;
+        if (!slot) {
+            auto fresh = newSlot();
+            slot = fresh.get();
+            label.renderCache = fresh;
+        }
+        slot->release();
+        slot->decodeFailed = false;
+        label.renderCacheKey = key;
+        TTF_Font* font = fonts_->font(label.getFontName(), label.getFontSize());
+        // White text, coloured by modulation: a colour change needs no new texture.
+        SDL_Surface* text = font ? TTF_RenderUTF8_Blended_Wrapped(font, label.getString().c_str(),
+                                                                  SDL_Color{255, 255, 255, 255}, 0)
+                                 : nullptr;
+        if (!text) {
+            slot->decodeFailed = true;  // text without visible glyphs, or no font: not retried
+            return slot;
+        }
+        SurfacePtr owned(text);
+        slot->adopt(SDL_CreateTextureFromSurface(renderer_, owned.get()), true);
+        if (slot->texture) SDL_SetTextureScaleMode(slot->texture, scaleMode_);
+        return slot;
+    }
+
+    TextureSlot* targetSlot(Texture& target) {
+        TextureSlot* slot = slotIn(target.backend, context_.get());
+        if (slot && slot->usable()) return slot;
+        if (!slot) {
+            auto fresh = newSlot();
+            slot = fresh.get();
+            target.backend = fresh;
+        }
+        slot->target = true;
+        const auto side = [](float v) {
+            return std::clamp(static_cast<int>(std::lround(v)), 1, kMaxTargetSide);
+        };
+        SDL_Texture* tex =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                              side(target.size.width), side(target.size.height));
+        if (!tex) {
+            logLine(std::string("Cannot make an off-screen image: ") + SDL_GetError());
+            return nullptr;
+        }
+        slot->adopt(tex, true);
+        slot->setBlendMode(SDL_BLENDMODE_BLEND);
+        SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+        SDL_SetRenderTarget(renderer_, tex);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+        SDL_RenderClear(renderer_);
+        SDL_SetRenderTarget(renderer_, previous);
+        return slot;
+    }
+
+    void drawSlot(TextureSlot& slot, const SrcRect& src, const Rect& dst,
+                  const DrawParams& params) {
+        if (src.w <= 0 || src.h <= 0) return;
+        const AffineTransform toPixels = pass_.view.concat(params.toWorld);
+        const QuadPlacement q = placeQuad(toPixels, dst, params.flipX, params.flipY);
+        if (q.empty || offScreen(q)) return;
+
+        slot.setBlendMode(params.additive                           ? SDL_BLENDMODE_ADD
+                          : (slot.hasAlpha || params.opacity < 255) ? SDL_BLENDMODE_BLEND
+                                                                    : SDL_BLENDMODE_NONE);
+        if (q.rectangular && q.width <= kMaxCopySide && q.height <= kMaxCopySide) {
+            slot.setColorMod(params.tint.r, params.tint.g, params.tint.b);
+            slot.setAlphaMod(params.opacity);
+            SDL_Rect s{static_cast<int>(std::lround(src.x)), static_cast<int>(std::lround(src.y)),
+                       std::max(1, static_cast<int>(std::lround(src.w))),
+                       std::max(1, static_cast<int>(std::lround(src.h)))};
+            SDL_FRect d{q.centerX - q.width * 0.5f, q.centerY - q.height * 0.5f, q.width, q.height};
+            if (q.angle == 0.0 && !q.flipH && !q.flipV) {
+                SDL_RenderCopyF(renderer_, slot.texture, &s, &d);
+            } else {
+                const int flip =
+                    (q.flipH ? SDL_FLIP_HORIZONTAL : 0) | (q.flipV ? SDL_FLIP_VERTICAL : 0);
+                SDL_RenderCopyExF(renderer_, slot.texture, &s, &d, q.angle, nullptr,
+                                  static_cast<SDL_RendererFlip>(flip));
+            }
+            return;
+        }
+        drawTriangles(slot, src, q, params);
+    }
+
+    // Skewed quads: two triangles with the colour on the vertices. The texture's own
+    // modulation is set to neutral so that no back-end applies the colour twice.
+    void drawTriangles(TextureSlot& slot, const SrcRect& src, const QuadPlacement& q,
+                       const DrawParams& params) {
+        slot.setColorMod(255, 255, 255);
+        slot.setAlphaMod(255);
+        const float tw = static_cast<float>(slot.width), th = static_cast<float>(slot.height);
+        float u0 = src.x / tw, u1 = (src.x + src.w) / tw;
+        float vTop = src.y / th, vBottom = (src.y + src.h) / th;
+        if (params.flipX) std::swap(u0, u1);
+        if (params.flipY) std::swap(vTop, vBottom);
+        const SDL_Color c{params.tint.r, params.tint.g, params.tint.b, params.opacity};
+        const SDL_FPoint uv[4] = {{u0, vBottom}, {u1, vBottom}, {u1, vTop}, {u0, vTop}};
+        SDL_Vertex v[4];
+        for (int i = 0; i < 4; ++i) v[i] = {{q.corners[i].x, q.corners[i].y}, c, uv[i]};
+        static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
+        SDL_RenderGeometry(renderer_, slot.texture, v, 4, kIndices, 6);
+    }
+
+    bool offScreen(const QuadPlacement& q) const {
+        float minX = q.corners[0].x, maxX = minX, minY = q.corners[0].y, maxY = minY;
+        for (const Vec2& p : q.corners) {
+            minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+            minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+        }
+        return maxX < 0 || maxY < 0 || minX > pass_.width || minY > pass_.height;
+    }
+
+    SDL_Renderer* renderer_;
+    SurfacePtr surface_;  // the software renderer's output (freed after the renderer)
+    std::shared_ptr<RenderContext> context_;
+    std::shared_ptr<FontLibrary> fonts_;
+    bool drawFrames_, present_;
+    bool drawing_ = false;
+    Pass pass_;
+    SDL_ScaleMode scaleMode_ = SDL_ScaleModeNearest;
+};
+
+}  // namespace
+
+std::unique_ptr<Renderer> makeSoftwareRenderer(Size pixels, bool drawFrames) {
+    const int w = pixels.width >= 1 ? static_cast<int>(std::lround(pixels.width)) : 768;
+    const int h = pixels.height >= 1 ? static_cast<int>(std::lround(pixels.height)) : 1024;
+    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+    SDL_Renderer* r = surface ? SDL_CreateSoftwareRenderer(surface.get()) : nullptr;
+    if (!r) {
+        logLine(std::string("Cannot make a software renderer: ") + SDL_GetError());
+        return nullptr;
+    }
+    return std::make_unique<SdlRenderer>(r, std::move(surface), drawFrames, false);
+}
+
+std::unique_ptr<Renderer> makeWindowRenderer(SDL_Window* window) {
+    SDL_Renderer* r = SDL_CreateRenderer(
+        window, -1,
+        SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+    if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!r) {
+        logLine(std::string("Cannot make a renderer for the window: ") + SDL_GetError());
+        return nullptr;
+    }
+    return std::make_unique<SdlRenderer>(r, nullptr, true, true);
+}
+
+}  // namespace eng::sdl
