@@ -2,6 +2,8 @@
 // `scene` command; what the state shows while a transition runs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/scene_registry.h"
 #include "driver_test_support.h"
 #include "platform/core/label.h"
@@ -9,6 +11,7 @@
 #include "platform/core/progress_timer.h"
 #include "platform/director/transition.h"
 #include "platform/engine.h"
+#include "platform/skeleton/skeleton_node.h"
 
 namespace glimmora::testing {
 namespace {
@@ -168,6 +171,45 @@ TEST_F(NodesTest, ATransitionShowsItsIncomingScene) {
     state = driver_.state();
     EXPECT_EQ(state["transition"], false);
     EXPECT_EQ(state["tree"]["children"][0]["class"], "Main_screen");
+}
+
+}  // namespace
+}  // namespace glimmora::testing
+
+namespace glimmora::testing {
+namespace {
+
+TEST(SkeletonNodes, ReportTheirAnimations) {
+    TempFolder folder;
+    DriverOptions options = optionsIn(folder);
+    options.assetRoot = GLIMMORA_TEST_FIXTURES;
+    Driver driver(options);
+    ok(driver, "wait 0.1");
+    eng::Node& layer = *driver.engine().director().getRunningScene()->getChildren().front();
+    auto arm = eng::SkeletonNode::create("skeleton/arm.json", "skeleton/arm.atlas", 1.f);
+    arm->setTag(31);
+    layer.addChild(arm);
+    auto missing = eng::SkeletonNode::create("skeleton/none.json", "skeleton/none.atlas", 1.f);
+    missing->setTag(32);
+    layer.addChild(missing);
+
+    json a = ok(driver, "nodes class=Skeleton tag=31")["nodes"];
+    ASSERT_EQ(a.size(), 1u);
+    EXPECT_EQ(a[0]["skeleton"]["loaded"], true);
+    std::vector<std::string> names = a[0]["skeleton"]["animations"];
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Grow", "Lift"}));
+    EXPECT_TRUE(a[0]["animation"].is_null());
+
+    arm->setAnimation(0, "Lift", true);
+    ok(driver, "frames 1");
+    a = ok(driver, "nodes tag=31")["nodes"];
+    EXPECT_EQ(a[0]["animation"], "Lift");
+
+    const json m = ok(driver, "nodes tag=32")["nodes"];
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_EQ(m[0]["skeleton"]["loaded"], false);
+    EXPECT_EQ(m[0]["skeleton"]["animations"], json::array());
 }
 
 }  // namespace
