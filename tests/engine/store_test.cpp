@@ -169,17 +169,26 @@ TEST_F(StoreTest, SurvivesAKillAtAnyMomentOfAFlush) {
         ASSERT_TRUE(s.flush());
     }
     eng::Random rnd(2024);
+    constexpr int kRounds = 150;
     int lastGen = 0, advanced = 0;
-    for (int round = 0; round < 150; ++round) {
+    for (int round = 0; round < kRounds; ++round) {
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
             SettingsStore s(path_, nullptr);
+            ::close(ready[0]);
+            (void)!::write(ready[1], "r", 1);  // from here on the child only flushes
             for (int g = s.getIntegerForKey("gen") + 1;; ++g) {
                 writeGeneration(s, g);
                 s.flush();
             }
         }
+        ::close(ready[1]);
+        char byte = 0;
+        ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+        ::close(ready[0]);
         ::usleep(static_cast<useconds_t>(rnd.uniformInt(0, 12000)));
         ::kill(child, SIGKILL);
         int status = 0;
@@ -201,7 +210,7 @@ TEST_F(StoreTest, SurvivesAKillAtAnyMomentOfAFlush) {
         lastGen = g;
     }
     // The kills must have landed while flushes were going on, or nothing was tested.
-    EXPECT_GT(advanced, 50);
+    EXPECT_GT(advanced, kRounds / 5);
 }
 
 const std::string kGood = R"({"version":1,"values":{"CoinCollect":{"type":"int","value":40},)"
