@@ -1,5 +1,10 @@
 # Runs the Java harness once (cmake -P) and fails on a harness failure, on any JNI misuse the
 # checking VM reports, or when the expected log line does not appear exactly EXPECT_COUNT times.
+# PRELOAD: the sanitizer runtime to preload into java (sanitizer builds).
+if(PRELOAD)
+  set(ENV{LD_PRELOAD} "${PRELOAD}")
+  set(ENV{ASAN_OPTIONS} "handle_segv=0:allow_user_segv_handler=1:detect_leaks=0")
+endif()
 execute_process(
   COMMAND ${JAVA} -Xcheck:jni -Djava.library.path=${LIBDIR} ${PROPS}
           -cp ${LAUNCHER} org.glimmora.test.Launcher ${CLASSES} org.glimmora.salon.Harness
@@ -9,7 +14,7 @@ message("--- standard error ---\n${err}")
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "the harness failed (exit ${rc})")
 endif()
-if("${out}${err}" MATCHES "(WARNING|FATAL ERROR) in native method[^\n]*")
+if("${out}${err}" MATCHES "((WARNING|FATAL ERROR) in native method|JNI local refs:)[^\n]*")
   message(FATAL_ERROR "the checking VM reported JNI misuse: ${CMAKE_MATCH_0}")
 endif()
 if(EXPECT)
