@@ -1,0 +1,101 @@
+// The SDL_mixer back-end on SDL's dummy audio driver: effects really play on mixer channels,
+// stop by id without touching other effects, and unreadable files stay silent with one line.
+#include "platform/audio/sdl/sdl_audio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "platform/services/event_log.h"
+#include "platform/services/platform.h"
+
+namespace eng {
+namespace {
+
+// A mono 16-bit PCM WAV of a sine tone.
+void writeTone(const std::filesystem::path& path, double seconds) {
+    const uint32_t rate = 22050, samples = static_cast<uint32_t>(rate * seconds);
+    std::vector<int16_t> pcm(samples);
+    for (uint32_t i = 0; i < samples; ++i)
+        pcm[i] = static_cast<int16_t>(8000 * std::sin(i * 2 * M_PI * 440 / rate));
+    std::ofstream out(path, std::ios::binary);
+    auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    const uint32_t bytes = samples * 2;
+    out.write("RIFF", 4), u32(36 + bytes), out.write("WAVEfmt ", 8), u32(16), u16(1), u16(1);
+    u32(rate), u32(rate * 2), u16(2), u16(16), out.write("data", 4), u32(bytes);
+    out.write(reinterpret_cast<const char*>(pcm.data()), bytes);
+}
+
+class SdlAudioTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        dir_ =
+            std::filesystem::temp_directory_path() / ("glimmora-audio-" + std::to_string(getpid()));
+        std::filesystem::create_directories(dir_);
+        writeTone(dir_ / "tone.wav", 2.0);
+        std::ofstream(dir_ / "broken.mp3") << "not a sound";
+        platform_ = std::make_unique<Platform>(events_, "en", dir_.string() + "/");
+        platform_->setQuietStderr(true);
+        audio_ = std::make_unique<SdlAudio>(events_, dir_.string() + "/", platform_.get());
+        if (!audio_->isOpen()) GTEST_SKIP() << "SDL's dummy audio driver is not available";
+    }
+    void TearDown() override {
+        audio_.reset();
+        std::filesystem::remove_all(dir_);
+    }
+
+    EventLog events_;
+    std::filesystem::path dir_;
+    std::unique_ptr<Platform> platform_;
+    std::unique_ptr<SdlAudio> audio_;
+};
+
+TEST_F(SdlAudioTest, EffectsPlayAndStopByIdOnly) {
+    const unsigned a = audio_->playEffect("tone.wav");
+    const unsigned b = audio_->playEffect("tone.wav", true);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(Mix_Playing(-1), 2);
+    audio_->stopEffect(a);
+    EXPECT_EQ(Mix_Playing(-1), 1) << "only the effect with that id stops";
+    audio_->stopAllEffects();
+    EXPECT_EQ(Mix_Playing(-1), 0);
+    ASSERT_GE(events_.sounds.size(), 4u);
+    EXPECT_EQ(events_.sounds[0].op, "effect");
+    EXPECT_EQ(events_.sounds[2].op, "stop-effect");
+    EXPECT_EQ(events_.sounds[2].id, a);
+}
+
+TEST_F(SdlAudioTest, VolumesApplyToWhatPlaysNowAndLater) {
+    audio_->playEffect("tone.wav", true);
+    audio_->setEffectsVolume(0.f);
+    EXPECT_EQ(Mix_Volume(-1, -1), 0);
+    audio_->playEffect("tone.wav");
+    EXPECT_EQ(Mix_Volume(-1, -1), 0);
+    audio_->setEffectsVolume(1.f);
+    EXPECT_EQ(Mix_Volume(-1, -1), MIX_MAX_VOLUME);
+    audio_->setBackgroundMusicVolume(0.5f);
+    EXPECT_NEAR(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 2, 1);
+}
+
+TEST_F(SdlAudioTest, UnreadableAndMissingSoundsStaySilentWithOneLineEach) {
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NE(audio_->playEffect("broken.mp3"), 0u);
+        EXPECT_NE(audio_->playEffect("missing.mp3"), 0u);
+        audio_->playBackgroundMusic("missing music.mp3");
+    }
+    EXPECT_EQ(Mix_Playing(-1), 0);
+    EXPECT_EQ(events_.logs.size(), 3u);
+    EXPECT_EQ(events_.sounds.size(), 9u) << "every request is still recorded";
+}
+
+}  // namespace
+}  // namespace eng
