@@ -294,6 +294,7 @@ TEST_F(ParticlesOnStageTest, StaysWhenNotAskedToRemoveItself) {
 // ---- bad files ----
 
 TEST(ParticlesBadFileTest, EachGivesOneLogLineAndAnEmptySystem) {
+    static constexpr char kGarbage[] = "\x89\x00\xff\xfe garbage \x01\x02";
     const std::string good = TempAssets::readFixture("particles/steady.plist");
     auto replaced = [&good](const std::string& from, const std::string& to) {
         std::string s = good;
@@ -307,7 +308,7 @@ TEST(ParticlesBadFileTest, EachGivesOneLogLineAndAnEmptySystem) {
     };
     const Case cases[] = {
         {"empty", ""},
-        {"garbage", std::string("\x89\x00\xff\xfe garbage \x01\x02", 20)},
+        {"garbage", std::string(kGarbage, sizeof kGarbage - 1)},
         {"truncated", good.substr(0, good.size() / 2)},
         {"not a plist", "{\"maxParticles\": 10}"},
         {"root is an array", "<plist version=\"1.0\"><array><real>1</real></array></plist>"},

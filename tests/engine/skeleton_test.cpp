@@ -298,7 +298,8 @@ std::string replaced(std::string s, const std::string& from, const std::string& 
 TEST(SkeletonBadFileTest, EachGivesOneLogLineAndAnEmptySkeleton) {
     const std::string json = TempAssets::readFixture("skeleton/arm.json");
     const std::string atlas = TempAssets::readFixture("skeleton/arm.atlas");
-    const std::string garbage("\x7b\x00\xff\xfe\x5b garbage \x01\x02\x5d", 20);
+    static constexpr char kGarbage[] = "{\x00\xff\xfe[ garbage \x01\x02]";
+    const std::string garbage(kGarbage, sizeof kGarbage - 1);
     struct Case {
         const char* name;
         std::string json, atlas;  // "-": leave the file out
