@@ -1,7 +1,8 @@
 // The program: parses the command line, then runs the headless driver on a script or on
-// standard input, or (without --headless, for now) the headless demo.
+// standard input, or the game in a window (the headless demo where there is no display).
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -12,7 +13,9 @@
 #include "main/driver/command_line.h"
 #include "main/driver/driver.h"
 #include "main/driver/script_runner.h"
+#include "main/desktop.h"
 #include "main/headless_demo.h"
+#include "platform/app/sdl/sdl_window.h"
 
 namespace {
 
@@ -80,6 +83,13 @@ int main(int argc, char** argv) {
     }
     if (cl->headless) return runHeadless(*cl);
     try {
+        if (eng::sdl::Window::displayAvailable()) {
+            const bool langGiven =
+                std::find(args.begin(), args.end(), "--device-lang") != args.end();
+            const int status = glimmora::runDesktop(*cl, langGiven);
+            if (status != glimmora::kNoWindow) return status;
+        }
+        std::fprintf(stderr, "glimmora: no display here, so this is the headless demo\n");
         return glimmora::runHeadlessDemo(cl->driver);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "glimmora: %s\n", e.what());

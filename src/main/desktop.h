@@ -1,0 +1,14 @@
+// The windowed game: a desktop window on SDL, started through the same native entry points a
+// phone uses, on the fixed 60 Hz frame clock.
+#pragma once
+
+#include "main/driver/command_line.h"
+
+namespace glimmora {
+
+// Plays in a window until it is closed or the game leaves through its exit flow. 0 on a normal
+// end; 3 when no window could be opened (the caller falls back to the headless demo).
+int runDesktop(const CommandLine& cl, bool deviceLanguageGiven);
+inline constexpr int kNoWindow = 3;
+
+}  // namespace glimmora

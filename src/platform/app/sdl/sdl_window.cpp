@@ -1,0 +1,58 @@
+// SDL window creation and the fit-to-screen size.
+#include "platform/app/sdl/sdl_window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+namespace eng::sdl {
+
+bool Window::displayAvailable() {
+    const char* forced = std::getenv("SDL_VIDEODRIVER");
+    if (forced && (std::strcmp(forced, "dummy") == 0 || std::strcmp(forced, "offscreen") == 0))
+        return false;
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) return false;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    const bool ok = SDL_GetNumVideoDisplays() > 0;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return ok;
+}
+
+Window::Window(const std::string& title, Size design, Size size) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
+        error_ = SDL_GetError();
+        return;
+    }
+    int w = static_cast<int>(size.width), h = static_cast<int>(size.height);
+    if (w <= 0 || h <= 0) {
+        SDL_Rect usable{0, 0, static_cast<int>(design.width), static_cast<int>(design.height)};
+        SDL_GetDisplayUsableBounds(0, &usable);
+        // Leave room for the window's frame; never larger than the design size.
+        const double k =
+            std::min({1.0, usable.w * 0.95 / design.width, usable.h * 0.9 / design.height});
+        w = std::max(1, static_cast<int>(design.width * k));
+        h = std::max(1, static_cast<int>(design.height * k));
+    }
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) {
+        error_ = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
+    }
+}
+
+Window::~Window() {
+    if (!window_) return;
+    SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
+}
+
+Size Window::size() const {
+    int w = 0, h = 0;
+    if (window_) SDL_GetWindowSize(window_, &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+}  // namespace eng::sdl

@@ -1,0 +1,36 @@
+// The desktop window: portrait, the design size scaled down to fit the screen, resizable (the
+// engine stretches the design area to any size with exact fit).
+#pragma once
+
+#include <string>
+
+#include "platform/core/types.h"
+
+struct SDL_Window;
+
+namespace eng::sdl {
+
+class Window {
+  public:
+    // Opens a window; size {0, 0} picks the design size scaled down to fit the usable screen.
+    // isOpen() is false (with error() saying why) when there is no display.
+    Window(const std::string& title, Size design, Size size);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    bool isOpen() const { return window_ != nullptr; }
+    const std::string& error() const { return error_; }
+    SDL_Window* handle() const { return window_; }
+    // Client area in window coordinates (the space mouse and touch events use).
+    Size size() const;
+
+    // True when SDL finds a display to open windows on.
+    static bool displayAvailable();
+
+  private:
+    SDL_Window* window_ = nullptr;
+    std::string error_;
+};
+
+}  // namespace eng::sdl

@@ -1,0 +1,52 @@
+// Turns SDL events into the engine's input and the app's lifecycle: mouse and touch screen as
+// touches, Escape and Backspace as the back key, arrow keys and a gamepad stick as the
+// accelerometer, minimising or losing focus as going to the background, F12 as a screenshot
+// request, window resizes as a new frame size.
+#pragma once
+
+#include <functional>
+#include <map>
+
+#include "platform/input/touch.h"
+
+namespace eng {
+class Engine;
+}
+
+namespace eng::sdl {
+
+struct InputHooks {
+    std::function<void()> quit;
+    std::function<void()> background;
+    std::function<void()> foreground;
+    std::function<void()> screenshot;
+};
+
+class InputPump {
+  public:
+    InputPump(Engine& engine, InputHooks hooks);
+    ~InputPump();
+    InputPump(const InputPump&) = delete;
+    InputPump& operator=(const InputPump&) = delete;
+
+    // Handles every pending event; waits up to waitMs for the first one.
+    void pump(int waitMs);
+
+  private:
+    struct Tilt {
+        int left = 0, right = 0, up = 0, down = 0;
+        float stickX = 0, stickY = 0;
+    };
+    void sendTilt();
+    int touchIdFor(long long finger);
+
+    Engine& engine_;
+    InputHooks hooks_;
+    bool mouseDown_ = false;
+    bool inBackground_ = false;
+    Tilt tilt_;
+    std::map<long long, int> fingers_;
+    void* controller_ = nullptr;
+};
+
+}  // namespace eng::sdl
