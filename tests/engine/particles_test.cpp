@@ -217,6 +217,7 @@ TEST_F(ParticlesTest, DrawsEachParticleWithItsPlaceSizeTurnAndColour) {
     // Alpha 0.5 of the particle times the system's 128.
     EXPECT_NEAR(r.params.opacity, 64, 1);
     EXPECT_EQ(r.params.tint, (eng::Color3B{255, 128, 0}));
+    EXPECT_TRUE(r.params.additive);
 }
 
 TEST_F(ParticlesTest, TheSameSeedGivesTheSameParticles) {

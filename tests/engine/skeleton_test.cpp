@@ -51,6 +51,12 @@ void expectRect(const Rect& got, const Rect& want, const std::string& what) {
     EXPECT_NEAR(got.size.height, want.size.height, 1e-3) << what;
 }
 
+std::string replaced(std::string s, const std::string& from, const std::string& to) {
+    const size_t at = s.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? s : s.replace(at, from.size(), to);
+}
+
 class SkeletonTest : public ::testing::Test {
   protected:
     TempAssets writable_;
@@ -265,6 +271,23 @@ TEST_F(SkeletonTest, SkeletonScaleScalesBonesAndImages) {
     expectRect(half->getBoundingBox(), Rect(5, 7.5f, 27, 18.5f), "half lifted");
 }
 
+TEST(SkeletonAtlasTest, PageSizeComesFromTheImageWhenTheAtlasLeavesItOut) {
+    TempAssets assets, writable;
+    assets.copyFixture("skeleton/arm.json");
+    assets.copyFixture("skeleton/arm.png");
+    assets.write("skeleton/arm.atlas",
+                 replaced(TempAssets::readFixture("skeleton/arm.atlas"), "size: 64,32\n", ""));
+    auto engine = makeEngine(assets.root(), writable);
+    auto node = SkeletonNode::create("skeleton/arm.json", "skeleton/arm.atlas", 1.f);
+    ASSERT_FALSE(node->isEmpty());
+    DrawRecorder recorder;
+    node->draw(recorder, node->nodeToWorldTransform());
+    ASSERT_EQ(recorder.records.size(), 2u);
+    EXPECT_EQ(recorder.records[0].src, Rect(0, 22, 20, 10));
+    EXPECT_EQ(recorder.records[1].src, Rect(20, 20, 16, 8));
+    EXPECT_EQ(engine->events().logs.size(), 0u);
+}
+
 // ---- on stage ----
 
 TEST_F(SkeletonTest, AnimationAdvancesWithFramesAndPausesWithItsScene) {
@@ -288,12 +311,6 @@ TEST_F(SkeletonTest, AnimationAdvancesWithFramesAndPausesWithItsScene) {
 }
 
 // ---- bad files ----
-
-std::string replaced(std::string s, const std::string& from, const std::string& to) {
-    const size_t at = s.find(from);
-    EXPECT_NE(at, std::string::npos) << from;
-    return at == std::string::npos ? s : s.replace(at, from.size(), to);
-}
 
 TEST(SkeletonBadFileTest, EachGivesOneLogLineAndAnEmptySkeleton) {
     const std::string json = TempAssets::readFixture("skeleton/arm.json");

@@ -187,6 +187,7 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& toWorld) {
     const float nodeAlpha = getOpacity() / 255.f;
     const Color3B tint = getColor();
     DrawParams params;
+    params.additive = config_.blendAdditive;
     for (const Particle& p : particles_) {
         if (p.size <= 0.f) continue;
         const uint8_t opacity = toByte(p.color.a * nodeAlpha);
