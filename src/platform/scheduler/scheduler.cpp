@@ -25,6 +25,9 @@ struct Timer {
     bool useDelay = false;
     bool dead = false;
     uint64_t born = 0;  // frame of creation: not counted in that frame
+    // Made while its target was off stage: the first frame it is live does not count either,
+    // the way an action's first step applies t = 0.
+    bool skipFirst = false;
 };
 using TimerPtr = std::shared_ptr<Timer>;
 
@@ -146,6 +149,7 @@ void Scheduler::schedule(Node* target, const std::string& key, TimerCallback fn,
     tm->delay = std::max(0.f, delay);
     tm->useDelay = delay > 0.f;
     tm->born = m.frame;
+    tm->skipFirst = t->paused;
     t->timers.push_back(std::move(tm));
 }
 
@@ -219,7 +223,11 @@ void Scheduler::update(float dt) {
         for (size_t j = 0; j < t->timers.size(); ++j) {
             if (t->dead || t->paused) break;
             TimerPtr tm = t->timers[j];
-            if (tm->dead || tm->born == m.frame) continue;
+            if (tm->dead) continue;
+            if (tm->born == m.frame || tm->skipFirst) {
+                tm->skipFirst = false;
+                continue;
+            }
             Impl::tick(*tm, dt);
         }
     }

@@ -1,0 +1,186 @@
+// Scene flow: a pushed-under scene stands still and continues after the pop, fade
+// transitions run the incoming scene from their start and block input, scene changes wait
+// for the next frame, and a stopped frame loop freezes game time.
+#include <gtest/gtest.h>
+
+#include "engine_fixture.h"
+#include "platform/director/transition.h"
+
+namespace enginetest {
+namespace {
+
+using namespace eng;
+
+using SceneFlow = EngineFixture;
+
+TEST_F(SceneFlow, SuspendedSceneStandsStillAndContinuesAfterThePop) {
+    ScenePtr hall = startScene();
+    auto layer = CountingLayer::create();
+    hall->addChild(layer);
+    NodePtr n = addNode(hall);
+    n->runAction(MoveBy::create(2.f, {120, 0}));
+    int frame = 0, firedAt = -1;
+    n->scheduleOnce(
+        "t", [&](float) { firedAt = frame; }, 1.f);
+    auto step = [&](int k) {
+        for (int i = 0; i < k; ++i, ++frame) frames(1);
+    };
+    step(30);  // the move's first step was frame 0: 29 steps of time so far
+    EXPECT_FLOAT_EQ(n->getPositionX(), 29.f);
+
+    ScenePtr popup = Scene::create();
+    director().pushScene(popup);
+    step(120);
+    EXPECT_EQ(director().getRunningScene(), popup.get());
+    EXPECT_FALSE(hall->isRunning());
+    EXPECT_FLOAT_EQ(n->getPositionX(), 29.f);
+    EXPECT_EQ(firedAt, -1);
+    tap({300, 300});
+    frame += 2;
+    EXPECT_EQ(layer->began, 0);
+
+    director().popScene();
+    const int popFrame = frame;
+    step(30);
+    EXPECT_EQ(director().getRunningScene(), hall.get());
+    EXPECT_FLOAT_EQ(n->getPositionX(), 59.f);
+    EXPECT_EQ(firedAt, -1);
+    step(1);
+    // 29 ticks before the push (none in the frame it was made), 31 from the pop frame on.
+    EXPECT_EQ(firedAt, popFrame + 30);
+    step(60);
+    EXPECT_FLOAT_EQ(n->getPositionX(), 120.f);
+    EXPECT_EQ(n->getNumberOfRunningActions(), 0u);
+    tap({300, 300});
+    EXPECT_EQ(layer->began, 1);
+    EXPECT_EQ(layer->enters, 2);  // entered again after the pop, where it left off
+}
+
+TEST_F(SceneFlow, FadeRunsTheIncomingSceneFromItsStartAndBlocksInput) {
+    ScenePtr a = startScene();
+    auto aLayer = CountingLayer::create();
+    a->addChild(aLayer);
+    int aTicks = 0;
+    aLayer->schedule("tick", [&](float) { ++aTicks; });
+    frames(5);
+    const int aTicksBefore = aTicks;
+
+    ScenePtr b = Scene::create();
+    auto bLayer = CountingLayer::create();
+    b->addChild(bLayer);
+    NodePtr mover = Node::create();
+    b->addChild(mover);
+    mover->runAction(MoveBy::create(1.f, {60, 0}));
+    std::weak_ptr<Scene> aWeak = a;
+    a.reset();
+
+    director().replaceScene(TransitionFade::create(1.f, b));
+    frames(1);  // the fade's first frame
+    EXPECT_TRUE(director().isInTransition());
+    EXPECT_EQ(director().getCurrentScene(), b.get());
+    EXPECT_TRUE(b->isRunning());
+    EXPECT_EQ(bLayer->enters, 1);
+    EXPECT_EQ(aTicks, aTicksBefore);
+
+    touch(TouchPhase::Began, {300, 300});
+    frames(1);
+    touch(TouchPhase::Ended, {300, 300});
+    frames(1);
+    EXPECT_EQ(bLayer->began + bLayer->ended, 0);
+    EXPECT_EQ(aLayer->began + aLayer->ended, 0);
+
+    frames(57);  // 59 frames after the first
+    EXPECT_TRUE(director().isInTransition());
+    EXPECT_FLOAT_EQ(mover->getPositionX(), 59.f);
+    EXPECT_FALSE(aWeak.expired());
+    frames(1);
+    EXPECT_FALSE(director().isInTransition());
+    EXPECT_EQ(director().getRunningScene(), b.get());
+    EXPECT_FLOAT_EQ(mover->getPositionX(), 60.f);
+    EXPECT_TRUE(aWeak.expired());
+    EXPECT_EQ(aTicks, aTicksBefore);
+    EXPECT_EQ(bLayer->enters, 1);  // no second entry when the fade hands over
+
+    tap({300, 300});
+    EXPECT_EQ(bLayer->began, 1);
+    EXPECT_EQ(bLayer->ended, 1);
+}
+
+TEST_F(SceneFlow, SceneChangesTakeEffectAtTheStartOfTheNextFrame) {
+    ScenePtr a = startScene();
+    auto layer = CountingLayer::create();
+    a->addChild(layer);
+    ScenePtr b = Scene::create(), c = Scene::create();
+    int aTicksAfterRequest = 0;
+    bool requested = false;
+    layer->onBegan = [&] {
+        director().replaceScene(b);
+        director().pushScene(c);
+        requested = true;
+    };
+    layer->schedule("tick", [&](float) {
+        if (requested) ++aTicksAfterRequest;
+    });
+    frames(1);
+    touch(TouchPhase::Began, {100, 100});
+    frames(1);
+    EXPECT_TRUE(requested);
+    EXPECT_EQ(director().getRunningScene(), a.get());
+    EXPECT_EQ(aTicksAfterRequest, 1);  // the rest of the frame still belongs to a
+    EXPECT_TRUE(director().hasPendingSceneChange());
+    frames(1);
+    // Applied in the order asked: b replaced a, then c went on top of b.
+    ASSERT_EQ(director().getSceneStack().size(), 2u);
+    EXPECT_EQ(director().getSceneStack()[0], b);
+    EXPECT_EQ(director().getRunningScene(), c.get());
+    EXPECT_FALSE(a->isRunning());
+    EXPECT_EQ(aTicksAfterRequest, 1);
+}
+
+TEST_F(SceneFlow, PoppingTheOnlySceneIsRefused) {
+    ScenePtr a = startScene();
+    const size_t logs = engine_->events().logs.size();
+    director().popScene();
+    frames(1);
+    EXPECT_EQ(director().getRunningScene(), a.get());
+    EXPECT_TRUE(a->isRunning());
+    EXPECT_EQ(engine_->events().logs.size(), logs + 1);
+}
+
+TEST_F(SceneFlow, StoppedFrameLoopFreezesTimeTimersAndActions) {
+    ScenePtr s = startScene();
+    NodePtr n = addNode(s);
+    n->runAction(MoveBy::create(1.f, {60, 0}));
+    int ticks = 0;
+    n->schedule("t", [&](float) { ++ticks; });
+    frames(11);
+    const double time = director().getTotalTime();
+    const uint64_t count = director().getTotalFrames();
+    ASSERT_FLOAT_EQ(n->getPositionX(), 10.f);
+    ASSERT_EQ(ticks, 10);  // not in the frame it was scheduled for
+
+    director().stopAnimation();
+    touch(TouchPhase::Began, {1, 1});
+    for (int i = 0; i < 30; ++i) EXPECT_FALSE(director().mainLoop());
+    EXPECT_EQ(director().getTotalTime(), time);
+    EXPECT_EQ(director().getTotalFrames(), count);
+    EXPECT_FLOAT_EQ(n->getPositionX(), 10.f);
+    EXPECT_EQ(ticks, 10);
+
+    director().startAnimation();
+    frames(1);
+    EXPECT_FLOAT_EQ(n->getPositionX(), 11.f);
+    EXPECT_EQ(ticks, 11);
+    EXPECT_NEAR(director().getTotalTime(), time + 1.0 / 60.0, 1e-9);
+}
+
+TEST_F(SceneFlow, EventLogIsStampedWithGameTime) {
+    startScene();
+    frames(59);
+    engine_->platform().log("now");
+    ASSERT_FALSE(engine_->events().logs.empty());
+    EXPECT_NEAR(engine_->events().logs.back().t, 1.0, 1e-9);
+}
+
+}  // namespace
+}  // namespace enginetest

@@ -1,0 +1,236 @@
+// Timers: first call after the delay (or one interval), repeat + 1 calls, no drift, the
+// re-scheduling rule, safe self-unscheduling, fire order and targets off stage.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine_fixture.h"
+
+namespace enginetest {
+namespace {
+
+using namespace eng;
+
+class Timers : public EngineFixture {
+  protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        scene = startScene();
+        node = addNode(scene);
+    }
+    // Runs n frames. What is scheduled between frames belongs to the next one, frame 0;
+    // callbacks see the number of the frame they run in.
+    void run(int n) {
+        for (int i = 0; i < n; ++i) {
+            frames(1);
+            ++frame;
+        }
+    }
+    TimerCallback recorder(std::vector<int>& into) {
+        return [this, &into](float) { into.push_back(frame); };
+    }
+    ScenePtr scene;
+    NodePtr node;
+    int frame = 0;
+};
+
+TEST_F(Timers, FireOnTheirGridWithoutDrift) {
+    struct Case {
+        const char* name;
+        float interval;
+        unsigned repeat;
+        float delay;
+        int runFrames;
+        std::vector<int> firstCalls;
+        size_t calls;
+        int lastCall;
+    };
+    const Case cases[] = {
+        {"every frame", 0.f, kRepeatForever, 0.f, 200, {1, 2, 3}, 200, 200},
+        {"interval, repeat 2", 0.5f, 2, 0.f, 300, {30, 60, 90}, 3, 90},
+        {"delay then interval", 0.5f, 1, 1.f, 300, {60, 90}, 2, 90},
+        {"once after a delay", 0.f, 0, 1.f, 300, {60}, 1, 60},
+        {"once at once", 0.f, 0, 0.f, 10, {1}, 1, 1},
+        {"tenths for ten seconds", 0.1f, kRepeatForever, 0.f, 600, {6, 12, 18}, 100, 600},
+        {"0.3 s for thirty seconds", 0.3f, kRepeatForever, 0.f, 1800, {18, 36}, 100, 1800},
+        // 1.5 frames: two calls every three frames; resetting instead of carrying gives 300.
+        {"shorter than two frames", 0.025f, kRepeatForever, 0.f, 600, {2, 3, 5, 6, 8}, 400, 600},
+        {"delay off the grid", 0.5f, kRepeatForever, 0.25f, 100, {15, 45, 75}, 3, 75},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<int> calls;
+        frame = 0;
+        node->schedule("t", recorder(calls), c.interval, c.repeat, c.delay);
+        run(c.runFrames + 1);
+        ASSERT_GE(calls.size(), c.firstCalls.size());
+        EXPECT_EQ(std::vector<int>(calls.begin(), calls.begin() + long(c.firstCalls.size())),
+                  c.firstCalls);
+        EXPECT_EQ(calls.size(), c.calls);
+        EXPECT_EQ(calls.back(), c.lastCall);
+        node->unscheduleAllSelectors();
+    }
+}
+
+TEST_F(Timers, CallbackReceivesTheTimeSinceItsLastCall) {
+    std::vector<float> dts;
+    node->schedule(
+        "t", [&](float dt) { dts.push_back(dt); }, 0.5f, 2, 1.f);
+    run(121);
+    ASSERT_EQ(dts.size(), 3u);
+    EXPECT_NEAR(dts[0], 1.f, 1e-4f);
+    EXPECT_NEAR(dts[1], 0.5f, 1e-4f);
+    EXPECT_NEAR(dts[2], 0.5f, 1e-4f);
+}
+
+TEST_F(Timers, ReschedulingAKeyNeitherRestartsNorDuplicatesIt) {
+    struct Case {
+        const char* name;
+        int atFrame;  // when the second call happens
+        std::function<void(Node&, TimerCallback)> second;
+        float interval, delay;
+        std::vector<int> calls;
+    };
+    const Case cases[] = {
+        {"same once again",
+         30,
+         [](Node& n, TimerCallback cb) { n.scheduleOnce("k", cb, 1.f); },
+         0.f,
+         1.f,
+         {60}},
+        {"new interval keeps the time gone by",
+         10,
+         [](Node& n, TimerCallback cb) { n.schedule("k", cb, 0.25f); },
+         0.5f,
+         0.f,
+         {15, 30, 45}},
+        {"unschedule then schedule restarts",
+         30,
+         [](Node& n, TimerCallback cb) {
+             n.unschedule("k");
+             n.scheduleOnce("k", cb, 1.f);
+         },
+         0.f,
+         1.f,
+         {90}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<int> calls;
+        frame = 0;
+        node->schedule("k", recorder(calls), c.interval, c.delay > 0 ? 0 : kRepeatForever, c.delay);
+        run(c.atFrame);
+        c.second(*node, recorder(calls));
+        run(101 - c.atFrame);
+        const size_t n = std::min(calls.size(), c.calls.size());
+        EXPECT_EQ(std::vector<int>(calls.begin(), calls.begin() + long(n)), c.calls);
+        if (c.delay > 0) {
+            EXPECT_EQ(calls.size(), c.calls.size());
+        }
+        node->unscheduleAllSelectors();
+    }
+    // Two schedules of one key in a row make one timer.
+    std::vector<int> calls;
+    frame = 0;
+    node->schedule("twice", recorder(calls));
+    node->schedule("twice", recorder(calls));
+    run(11);
+    EXPECT_EQ(calls.size(), 10u);
+}
+
+TEST_F(Timers, CallbacksMayUnscheduleAndRescheduleThemselves) {
+    int calls = 0;
+    node->schedule("self", [&](float) {
+        if (++calls == 3) node->unschedule("self");
+    });
+    std::vector<int> rearmed;
+    node->scheduleOnce(
+        "again",
+        [&](float) {
+            rearmed.push_back(frame);
+            if (rearmed.size() == 1) node->scheduleOnce("again", recorder(rearmed), 0.5f);
+        },
+        0.5f);
+    std::vector<int> nested;
+    node->scheduleOnce(
+        "outer", [&](float) { node->scheduleOnce("inner", recorder(nested), 0.5f); }, 0.5f);
+    run(120);
+    EXPECT_EQ(calls, 3);
+    EXPECT_FALSE(node->isScheduled("self"));
+    EXPECT_EQ(rearmed, (std::vector<int>{30, 60}));
+    // Made in frame 30, it counts from frame 31.
+    EXPECT_EQ(nested, (std::vector<int>{60}));
+}
+
+TEST_F(Timers, TargetsFireInOrderFirstScheduledAndTimersInOrderScheduled) {
+    NodePtr other = addNode(scene);
+    std::vector<std::string> order;
+    auto say = [&](std::string s) { return [&order, s](float) { order.push_back(s); }; };
+    node->schedule("a1", say("a1"));
+    other->schedule("b1", say("b1"));
+    node->schedule("a2", say("a2"));
+    run(3);
+    EXPECT_EQ(order, (std::vector<std::string>{"a1", "a2", "b1", "a1", "a2", "b1"}));
+}
+
+TEST_F(Timers, PausedAndOffStageTargetsStandStill) {
+    std::vector<int> calls;
+    node->scheduleOnce("t", recorder(calls), 0.5f);
+    run(10);
+    node->pauseSchedulerAndActions();
+    run(100);
+    EXPECT_TRUE(calls.empty());
+    node->resumeSchedulerAndActions();
+    run(21);
+    EXPECT_EQ(calls, (std::vector<int>{130}));
+
+    NodePtr loose = Node::create();
+    std::vector<int> looseCalls;
+    loose->scheduleOnce("t", recorder(looseCalls), 0.5f);
+    run(60);
+    EXPECT_TRUE(looseCalls.empty());
+    scene->addChild(loose);
+    const int entered = frame;
+    run(40);
+    // Like an action's t = 0 step, the frame it enters in does not count.
+    EXPECT_EQ(looseCalls, (std::vector<int>{entered + 30}));
+}
+
+TEST_F(Timers, TimersAndActionSequencesOfTheSameLengthFireTogether) {
+    struct Case {
+        const char* name;
+        bool onStage;
+    };
+    for (const Case& c : {Case{"made on stage", true}, Case{"made off stage", false}}) {
+        SCOPED_TRACE(c.name);
+        NodePtr n = Node::create();
+        if (c.onStage) scene->addChild(n);
+        std::vector<int> timer, action;
+        frame = 0;
+        n->scheduleOnce("t", recorder(timer), 1.f);
+        n->runAction(Sequence::create(DelayTime::create(1.f),
+                                      CallFunc::create([&] { action.push_back(frame); })));
+        run(5);
+        if (!c.onStage) scene->addChild(n);
+        run(70);
+        ASSERT_EQ(timer.size(), 1u);
+        EXPECT_EQ(timer, action);
+        EXPECT_EQ(timer[0], c.onStage ? 60 : 65);
+    }
+}
+
+TEST_F(Timers, ANodesTimersEndWithIt) {
+    int calls = 0;
+    {
+        NodePtr n = addNode(scene);
+        n->schedule("t", [&](float) { ++calls; });
+        run(6);
+        n->removeFromParent();
+    }
+    run(5);
+    EXPECT_EQ(calls, 5);
+}
+
+}  // namespace
+}  // namespace enginetest
