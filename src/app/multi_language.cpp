@@ -4,7 +4,6 @@
 
 #include "app/game_state.h"
 #include "app/language_id.h"
-#include "app/saved_keys.h"
 #include "platform/data/plist.h"
 #include "platform/engine.h"
 
@@ -13,16 +12,6 @@ namespace glimmora {
 namespace {
 
 constexpr const char* kTextTable = "MultiLanguage.plist";
-// Ids 0..54, one per device language code.
-constexpr int kLanguageCount = 55;
-
-// The device language, unless the player picked one in the language popup. A saved id that
-// no text array can hold (a damaged store) reads as English.
-int currentLanguageID() {
-    if (!load(kIsLocalAppLanguage)) return getCurrentLanguageID();
-    const int picked = load(kMyMultiLanguageID);
-    return (picked >= 0 && picked < kLanguageCount) ? picked : kEnglishLanguageId;
-}
 
 const std::string* textAt(const eng::PlistValue& texts, int id) {
     const eng::PlistValue* entry = texts.at(static_cast<size_t>(id));
@@ -32,7 +21,8 @@ const std::string* textAt(const eng::PlistValue& texts, int id) {
 }  // namespace
 
 std::string TesselMultiLanguageString(const std::string& key) {
-    LanguageID = currentLanguageID();
+    // The same rule as the launch, so a language picked meanwhile shows at once.
+    LanguageID = chosenLanguageID();
 
     eng::Engine& engine = eng::Engine::current();
     std::string error;
