@@ -40,11 +40,12 @@ struct NotificationEvent {
 };
 
 class EventLog {
-public:
+  public:
     // The clock that stamps events (the director's game time).
     void setClock(const double* seconds) { clock_ = seconds; }
     double now() const { return clock_ ? *clock_ : 0.0; }
 
+    // Each add stamps the event's t with now(), whatever the caller put there.
     void add(SoundEvent e);
     void add(JavaCallEvent e);
     void add(LogEvent e);
@@ -58,7 +59,7 @@ public:
     std::vector<BoxEvent> boxes;
     std::vector<NotificationEvent> notifications;
 
-private:
+  private:
     const double* clock_ = nullptr;
 };
 
