@@ -34,8 +34,10 @@ ProgramRun runProgram(const TempFolder& folder, const std::string& args,
                       const std::string& input = "") {
     const std::string inFile = folder.path() + "stdin.txt", errFile = folder.path() + "stderr.txt";
     std::ofstream(inFile) << input;
-    const std::string command = std::string("'") + GLIMMORA_BUILD_DIR "glimmora' " + args + " <'" +
-                                inFile + "' 2>'" + errFile + "'";
+    // No window, even where there is a display: the demo must stay headless.
+    const std::string command = std::string("SDL_VIDEODRIVER=dummy '") +
+                                GLIMMORA_BUILD_DIR "glimmora' " + args + " <'" + inFile + "' 2>'" +
+                                errFile + "'";
     ProgramRun run;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
