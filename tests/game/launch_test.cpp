@@ -1,6 +1,6 @@
 // The launch through the native entry points: device profile, design space, language, progress
 // reset, the keys every launch writes, and the app's lifecycle afterwards.
-#include <regex>
+#include <cctype>
 
 #include "app/game_state.h"
 #include "app/native_entry.h"
@@ -13,6 +13,14 @@ namespace glimmora::test {
 namespace {
 
 using Launch = GameHarness;
+
+// "UA-" 8 digits "-" 1 digit.
+bool isTrackerId(const std::string& id) {
+    if (id.size() != 13 || id.compare(0, 3, "UA-") != 0 || id[11] != '-') return false;
+    for (size_t i : {3, 4, 5, 6, 7, 8, 9, 10, 12})
+        if (!std::isdigit(static_cast<unsigned char>(id[i]))) return false;
+    return true;
+}
 
 struct ProfileCase {
     int width, height;
@@ -83,7 +91,7 @@ TEST_F(Launch, CallsTheJavaSideInOrder) {
     EXPECT_EQ(calls[0].method, "setTrackerWithTrackingId");
     EXPECT_EQ(calls[0].signature, "(Ljava/lang/String;)V");
     EXPECT_EQ(calls[0].arg, std::optional<std::string>(trackerId()));
-    EXPECT_TRUE(std::regex_match(calls[0].arg.value_or(""), std::regex("UA-[0-9]{8}-[0-9]")));
+    EXPECT_TRUE(isTrackerId(calls[0].arg.value_or("")));
     EXPECT_EQ(calls[1].method, "call_multilang");
     EXPECT_EQ(calls[1].signature, "(Ljava/lang/String;)V");
     EXPECT_EQ(calls[1].arg, std::optional<std::string>("10"));
