@@ -1,4 +1,5 @@
-// The stand-in for the windowed game: plays the first screen headless and says where it ended.
+// The stand-in for the windowed game where there is no display: plays the first screen
+// headless and says where it ended.
 #include "main/headless_demo.h"
 
 #include <cstdio>
@@ -10,9 +11,6 @@
 namespace glimmora {
 
 int runHeadlessDemo(const DriverOptions& options) {
-    std::fprintf(stderr,
-                 "glimmora: the windowed game is not built yet; running the headless "
-                 "demo (see --help for --headless)\n");
     DriverOptions demo = options;
     demo.launch = true;
     Driver driver(demo);

@@ -1,5 +1,5 @@
-// What the program does without --headless until the desktop window exists: a short headless
-// run through the splash, reported on standard output.
+// What the program does without --headless where no window can open: a short headless run
+// through the splash, reported on standard output.
 #pragma once
 
 #include "main/driver/driver_options.h"

@@ -54,7 +54,8 @@ std::string usageText() {
            "  --no-launch         do not launch at start; wait for the launch command\n"
            "  --help              this text\n"
            "\n"
-           "Without --headless the headless demo runs (the windowed game is not built yet).\n"
+           "Without --headless the game opens in a window; where there is no display, a short\n"
+           "headless demo runs instead.\n"
            "Commands and answers: docs/driver.md.\n";
 }
 
