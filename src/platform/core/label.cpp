@@ -2,6 +2,7 @@
 #include "platform/core/label.h"
 
 #include "platform/engine.h"
+#include "platform/render/renderer.h"
 
 namespace eng {
 
@@ -35,7 +36,13 @@ void Label::remeasure() {
         setContentSize(e->text().measure(text_, font_, fontSize_));
 }
 
-// Text pixels come from the renderer back-end's own text path.
-void Label::draw(Renderer&, const AffineTransform&) {}
+// Text pixels come from the renderer back-end's own text path (cached in renderCache).
+void Label::draw(Renderer& renderer, const AffineTransform& toWorld) {
+    DrawParams p;
+    p.toWorld = toWorld;
+    p.opacity = getOpacity();
+    p.tint = getColor();
+    renderer.drawLabel(*this, p);
+}
 
 }  // namespace eng
