@@ -38,7 +38,10 @@ PngImageSource::PngImageSource(std::string assetRoot, Platform* log)
     : root_(std::move(assetRoot)), log_(log) {}
 
 bool PngImageSource::probe(const std::string& name, Size& size) {
-    if (!name.empty() && readPngSize(root_ + name, size)) return true;
+    // Absolute names are files the game wrote itself (the pause snapshot in the writable
+    // folder); the renderer reads them the same way.
+    const std::string path = !name.empty() && name[0] == '/' ? name : root_ + name;
+    if (!name.empty() && readPngSize(path, size)) return true;
     loadManifest();
     auto it = manifest_.find(name);
     size = it != manifest_.end() ? it->second : kDefaultSize;
