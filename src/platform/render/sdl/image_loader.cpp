@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 
 #include "platform/render/sdl/font_library.h"
 
@@ -19,11 +22,53 @@ constexpr int kMaxPlaceholderSide = 2048;
 constexpr int kCheckerCell = 16;  // pixels
 constexpr Uint32 kMagenta = 0xffff00ff, kDarkMagenta = 0xff600060, kWhitePixel = 0xffffffff;
 
+constexpr unsigned char kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+constexpr uint64_t kMaxPixels = uint64_t(8192) * 8192;  // 256 MB of ARGB
+
+uint32_t readBE32(const std::string& b, size_t at) {
+    const auto u = [&](size_t i) {
+        return static_cast<uint32_t>(static_cast<unsigned char>(b[i]));
+    };
+    return (u(at) << 24) | (u(at + 1) << 16) | (u(at + 2) << 8) | u(at + 3);
+}
+
+// SDL_image's PNG reader does not notice the end of the data: a truncated file makes it read
+// the same stale bytes for ever. So walk the chunks first: every one must fit in the file,
+// the header must be sane and the image must end with its IEND chunk.
+std::string checkPng(const std::string& b) {
+    if (b.size() < 8 + 25 || readBE32(b, 8) != 13 || b.compare(12, 4, "IHDR") != 0)
+        return "not a whole PNG header";
+    const uint64_t w = readBE32(b, 16), h = readBE32(b, 20);
+    if (w == 0 || h == 0 || w * h > kMaxPixels) return "implausible image size";
+    for (size_t at = 8; at + 12 <= b.size();) {
+        const uint64_t length = readBE32(b, at);
+        if (at + 12 + length > b.size()) break;
+        if (b.compare(at + 4, 4, "IEND") == 0) return {};
+        at += 12 + length;
+    }
+    return "truncated PNG";
+}
+
 }  // namespace
 
 DecodedImage loadImage(const std::string& path) {
     DecodedImage out;
-    SDL_Surface* raw = IMG_Load(path.c_str());
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        out.error = "cannot be opened";
+        return out;
+    }
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (bytes.empty()) {
+        out.error = "empty file";
+        return out;
+    }
+    if (bytes.size() >= 8 && std::memcmp(bytes.data(), kPngSignature, 8) == 0) {
+        out.error = checkPng(bytes);
+        if (!out.error.empty()) return out;
+    }
+    SDL_Surface* raw =
+        IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
     if (!raw) {
         out.error = IMG_GetError();
         if (out.error.empty()) out.error = "cannot be decoded";
@@ -78,12 +123,19 @@ SurfacePtr makePlaceholder(Size size, const std::string& name, FontLibrary* font
         }
     }
     if (!fonts || name.empty() || w < 24 || h < 16) return s;
-    const float px = std::clamp(h * 0.25f, 10.f, 18.f);
-    TTF_Font* font = fonts->font("", px);
-    if (!font) return s;
-    SDL_Surface* text = TTF_RenderUTF8_Blended(font, name.c_str(), SDL_Color{255, 255, 255, 255});
-    if (!text) return s;
-    SurfacePtr label(text);
+    // The file's own name (folders dropped), as large as fits, down to a legible minimum.
+    const std::string shown = name.substr(name.find_last_of('/') + 1);
+    SurfacePtr label;
+    for (float px = std::clamp(h * 0.25f, 8.f, 18.f); px >= 8.f && !label; px -= 2.f) {
+        TTF_Font* font = fonts->font("", px);
+        if (!font) return s;
+        int tw = 0, th = 0;
+        if (TTF_SizeUTF8(font, shown.c_str(), &tw, &th) != 0) return s;
+        if (tw > w - 8 && px - 2.f >= 8.f) continue;
+        label.reset(TTF_RenderUTF8_Blended(font, shown.c_str(), SDL_Color{255, 255, 255, 255}));
+        if (!label) return s;
+    }
+    if (!label) return s;
     // A dark band behind the name keeps it readable on the checker.
     SDL_Rect band{2, std::max(2, (h - label->h) / 2), w - 4, std::min(label->h, h - 4)};
     SDL_FillRect(s.get(), &band, 0xff000000);
