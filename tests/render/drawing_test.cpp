@@ -1,0 +1,206 @@
+// What the drawing path shows, pixel by pixel where it matters: the fade transition's
+// darkening, placeholders for broken image files, render targets saved to the writable
+// folder, textures surviving the cache's "remove all" and a re-created surface, and the
+// window scaling of exact fit.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/core/layer.h"
+#include "platform/core/sprite.h"
+#include "platform/director/transition.h"
+#include "platform/render/render_texture.h"
+#include "render/render_world.h"
+
+namespace {
+
+using rendertest::Image;
+using rendertest::RenderWorld;
+using rendertest::Rgb;
+using rendertest::rgbOf;
+
+// A scene filled with the opaque background image tinted with one colour.
+eng::ScenePtr solidScene(eng::Color3B tint) {
+    auto scene = eng::Scene::create();
+    auto bg = eng::Sprite::create("render/white.png");
+    bg->setPosition(384, 512);
+    bg->setScale(768.f / 8.f, 1024.f / 8.f);
+    bg->setColor(tint);
+    scene->addChild(bg);
+    return scene;
+}
+
+void expectNear(Rgb got, Rgb want, int slack, const std::string& what) {
+    EXPECT_NEAR(got.r, want.r, slack) << what;
+    EXPECT_NEAR(got.g, want.g, slack) << what;
+    EXPECT_NEAR(got.b, want.b, slack) << what;
+}
+
+TEST(FadeTransition, DarkensTheOldSceneThenBrightensTheNewOne) {
+    RenderWorld world;
+    world.show(solidScene({240, 0, 0}));
+    world.engine().director().replaceScene(
+        eng::TransitionFade::create(1.f, solidScene({0, 0, 240})));
+    struct Step {
+        int frames;  // frames run since the last step
+        Rgb want;    // centre pixel
+    };
+    // A 1 s fade: red to black by 0.5 s, black to blue by 1 s. One frame of slack.
+    const Step steps[] = {
+        {1, {240, 0, 0}},   // the fade has just begun
+        {15, {120, 0, 0}},  // a quarter: half dark
+        {15, {0, 0, 0}},    // half way: black
+        {15, {0, 0, 120}},  // three quarters
+        {20, {0, 0, 240}},  // over: the new scene as is
+    };
+    int frame = 0;
+    for (const Step& s : steps) {
+        world.frames(s.frames);
+        frame += s.frames;
+        const Image shot = world.screenshot();
+        ASSERT_TRUE(shot.valid());
+        expectNear(rgbOf(shot.at(384, 512)), s.want, 12,
+                   "after " + std::to_string(frame) + " frames of the fade");
+    }
+    EXPECT_FALSE(world.engine().director().isInTransition());
+}
+
+// Where a placeholder is drawn, magenta (the checker's light squares) shows.
+bool showsMagenta(const Image& shot, int cx, int cy, int half) {
+    for (int y = cy - half; y <= cy + half; ++y)
+        for (int x = cx - half; x <= cx + half; ++x) {
+            const Rgb c = rgbOf(shot.at(x, y));
+            if (c.r > 200 && c.g < 60 && c.b > 200) return true;
+        }
+    return false;
+}
+
+TEST(BrokenImages, DrawAPlaceholderWithOneLogLine) {
+    const std::string good = [] {
+        std::ifstream in(std::string(GLIMMORA_TEST_FIXTURES) + "render/arrow.png",
+                         std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }();
+    ASSERT_GT(good.size(), 100u);
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"truncated.png", good.substr(0, 80)},  // the header is whole, the pixels are not
+        {"garbage.png", std::string("\x13\x37 not an image at all \xff\xfe\x00\x01", 27)},
+        {"empty.png", std::string()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RenderWorld world;
+        // The engine looks for assets in its asset root: put the file beside the fixtures'
+        // copy in a throw-away folder of its own.
+        const std::string dir = world.writable() + "assets/";
+        std::filesystem::create_directories(dir);
+        std::ofstream(dir + c.name, std::ios::binary) << c.bytes;
+        const std::string path = dir + c.name;  // absolute: read as is
+
+        auto scene = solidScene({0, 90, 0});
+        auto sprite = eng::Sprite::create(path);
+        ASSERT_NE(sprite, nullptr);
+        sprite->setPosition(384, 512);
+        sprite->setScale(2.f);
+        scene->addChild(sprite);
+        world.show(scene);
+        const Image first = world.screenshot();
+        const Image second = world.screenshot();
+        ASSERT_TRUE(first.valid());
+        EXPECT_TRUE(showsMagenta(first, 384, 512, 40));
+        EXPECT_TRUE(showsMagenta(second, 384, 512, 40));
+        EXPECT_EQ(world.logLinesWith(c.name), 1);
+        // The rest of the frame is drawn as usual.
+        expectNear(rgbOf(first.at(20, 20)), {0, 90, 0}, 4, "background");
+    }
+}
+
+TEST(RenderTarget, SavesWhatWasDrawnIntoTheWritableFolder) {
+    RenderWorld world;
+    auto scene = solidScene({0, 0, 200});
+    auto marker = eng::Sprite::create("render/white.png");
+    marker->setPosition(100, 100);  // world pixels 96..104
+    marker->setColor({255, 255, 0});
+    scene->addChild(marker);
+    world.show(scene);
+
+    auto target = eng::RenderTexture::create(200, 150);
+    ASSERT_TRUE(target->drawTree(*scene));
+    ASSERT_TRUE(target->saveToFile("target.png"));
+    const Image saved = rendertest::loadPng(world.writable() + "target.png");
+    ASSERT_TRUE(saved.valid());
+    EXPECT_EQ(saved.width, 200);
+    EXPECT_EQ(saved.height, 150);
+    // World (100, 100) is 100 pixels from the bottom of a 150-pixel image: row 50.
+    expectNear(rgbOf(saved.at(100, 50)), {255, 255, 0}, 4, "marker");
+    expectNear(rgbOf(saved.at(10, 10)), {0, 0, 200}, 4, "background");
+    EXPECT_EQ(saved.at(10, 10) >> 24, 0xffu);
+
+    // Only plain names, and only into the writable folder.
+    for (const char* bad : {"../escape.png", "sub/dir.png", "..", ""}) {
+        EXPECT_FALSE(target->saveToFile(bad)) << bad;
+    }
+    EXPECT_FALSE(std::filesystem::exists(world.writable() + "../escape.png"));
+    // Nothing half-written is left behind.
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(world.writable())) {
+        EXPECT_EQ(entry.path().extension(), ".png") << entry.path();
+        ++files;
+    }
+    EXPECT_EQ(files, 1);
+}
+
+TEST(Textures, SurviveRemoveAllAndARecreatedSurface) {
+    RenderWorld world;
+    auto scene = solidScene({0, 0, 0});
+    auto arrow = eng::Sprite::create("render/arrow.png");
+    arrow->setPosition(384, 512);
+    arrow->setScale(4.f);
+    scene->addChild(arrow);
+    world.show(scene);
+    const Image before = world.screenshot();
+
+    world.engine().textures().removeAllTextures();
+    const Image afterRemoveAll = world.screenshot();
+    world.engine().director().resetDrawingState();
+    const Image afterReset = world.screenshot();
+    for (const Image* img : {&afterRemoveAll, &afterReset}) {
+        const rendertest::ImageDiff d = rendertest::compare(before, *img, 0);
+        EXPECT_TRUE(d.sameSize);
+        EXPECT_EQ(d.maxChannel, 0);
+    }
+    // The arrow's white body is there (not a placeholder).
+    expectNear(rgbOf(before.at(384 - 20, 512)), {255, 255, 255}, 8, "arrow body");
+}
+
+TEST(ExactFit, TheDesignSpaceFillsAnyWindow) {
+    // A half-size, squashed window: the world's corners still land on the window's.
+    RenderWorld world({300, 600});
+    auto scene = solidScene({0, 0, 0});
+    struct Corner {
+        eng::Vec2 world;
+        int px, py;
+    };
+    const Corner corners[] = {{{4, 4}, 1, 597}, {{764, 1020}, 298, 2}};
+    for (const Corner& c : corners) {
+        auto s = eng::Sprite::create("render/white.png");
+        s->setPosition(c.world);
+        scene->addChild(s);
+    }
+    world.show(scene);
+    const Image shot = world.screenshot();
+    ASSERT_EQ(shot.width, 300);
+    ASSERT_EQ(shot.height, 600);
+    for (const Corner& c : corners)
+        expectNear(rgbOf(shot.at(c.px, c.py)), {255, 255, 255}, 4,
+                   "corner at " + std::to_string(c.px) + "," + std::to_string(c.py));
+    expectNear(rgbOf(shot.at(150, 300)), {0, 0, 0}, 4, "middle");
+}
+
+}  // namespace

@@ -1,0 +1,120 @@
+// Label extents from the real fonts, and the split between the copy path and the triangle
+// path for every kind of transform.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/core/label.h"
+#include "platform/render/sdl/font_library.h"
+#include "platform/render/sdl/quad_placement.h"
+#include "platform/render/sdl/ttf_text_measurer.h"
+#include "render/render_world.h"
+
+namespace {
+
+using eng::AffineTransform;
+using eng::Rect;
+using eng::sdl::placeQuad;
+using eng::sdl::QuadPlacement;
+
+TEST(TextMeasurer, GivesTheRenderedExtentOfEachFontAlias) {
+    ASSERT_FALSE(eng::sdl::FontLibrary::shared()->resolve("Arial").empty())
+        << "no system font found (fonts-dejavu-core)";
+    eng::sdl::TtfTextMeasurer m;
+    const eng::Size one = m.measure("Congratulations!", "Arial", 35);
+    const eng::Size bold = m.measure("Congratulations!", "GROBOLD", 35);
+    const eng::Size unknown = m.measure("Congratulations!", "NoSuchFont", 35);
+    const eng::Size unnamed = m.measure("Congratulations!", "", 35);
+    const eng::Size two = m.measure("Congratulations!\nYou", "Arial", 35);
+    const eng::Size half = m.measure("Congratulations!", "Arial", 17.5f);
+    const eng::Size empty = m.measure("", "Arial", 35);
+
+    // A line of 16 characters at 35 px is a few hundred units wide and about a line high.
+    EXPECT_GT(one.width, 200.f);
+    EXPECT_LT(one.width, 400.f);
+    EXPECT_GE(one.height, 35.f);
+    EXPECT_LT(one.height, 60.f);
+    EXPECT_GT(bold.width, one.width);  // the display face is the heavy one
+    EXPECT_EQ(unknown, one);           // unknown and empty names take the default face
+    EXPECT_EQ(unnamed, one);
+    EXPECT_EQ(two.width, one.width);  // the widest line
+    EXPECT_NEAR(two.height, 2 * one.height, 2.f);
+    EXPECT_NEAR(half.width, one.width / 2, one.width * 0.08f);
+    EXPECT_EQ(empty.width, 0.f);
+}
+
+TEST(TextMeasurer, LabelsTakeTheirSizeFromIt) {
+    rendertest::RenderWorld world;
+    auto label = eng::Label::create("You have used all of the tools.", "Arial", 20);
+    eng::sdl::TtfTextMeasurer m;
+    EXPECT_EQ(label->getContentSize(), m.measure(label->getString(), "Arial", 20));
+    label->setFontSize(10);
+    EXPECT_LT(label->getContentSize().width, m.measure(label->getString(), "Arial", 20).width);
+}
+
+// Output pixels of a 768 x 1024 world drawn 1:1.
+AffineTransform screen() {
+    return eng::sdl::viewTransform(Rect(0, 0, 768, 1024), 768, 1024);
+}
+
+AffineTransform rotateScale(float deg, float sx, float sy) {
+    // Node convention: positive degrees turn clockwise on screen.
+    const float r = -deg * 3.14159265f / 180.f;
+    return {std::cos(r) * sx, std::sin(r) * sx, -std::sin(r) * sy, std::cos(r) * sy, 100, 200};
+}
+
+TEST(QuadPlacement, UsesTheCopyPathUnlessSkewed) {
+    struct Case {
+        const char* what;
+        AffineTransform node;
+        bool flipX, flipY;
+        bool rectangular;
+        double angle;
+        bool flipH, flipV;
+        float width, height;
+    };
+    const AffineTransform squeezed{2, 0, 0, 1, 0, 0};
+    const Case cases[] = {
+        {"upright", rotateScale(0, 1, 1), false, false, true, 0, false, false, 40, 20},
+        {"turned clockwise", rotateScale(30, 1, 1), false, false, true, 30, false, false, 40, 20},
+        {"turned back", rotateScale(-120, 1, 1), false, false, true, -120, false, false, 40, 20},
+        {"scaled per axis", rotateScale(0, 2, 3), false, false, true, 0, false, false, 80, 60},
+        {"mirrored by scale", rotateScale(0, -1, 1), false, false, true, 0, true, false, 40, 20},
+        {"upside down by scale", rotateScale(0, 1, -1), false, false, true, 0, false, true, 40, 20},
+        {"both axes negative", rotateScale(0, -1, -1), false, false, true, 180, false, false, 40,
+         20},
+        {"sprite flipX", rotateScale(0, 1, 1), true, false, true, 0, true, false, 40, 20},
+        {"flipX undoes scale -1", rotateScale(0, -1, 1), true, false, true, 0, false, false, 40,
+         20},
+        {"flipY, turned", rotateScale(45, 1, 1), false, true, true, 45, false, true, 40, 20},
+        {"quarter turn", rotateScale(90.0000001f, 1, 1), false, false, true, 90, false, false, 40,
+         20},
+        {"turned in a squeezed parent", squeezed.concat(rotateScale(45, 1, 1)), false, false, false,
+         0, false, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QuadPlacement q =
+            placeQuad(screen().concat(c.node), Rect(0, 0, 40, 20), c.flipX, c.flipY);
+        ASSERT_FALSE(q.empty);
+        EXPECT_EQ(q.rectangular, c.rectangular);
+        if (!c.rectangular) continue;
+        EXPECT_NEAR(q.angle, c.angle, 1e-3);
+        EXPECT_EQ(q.flipH, c.flipH);
+        EXPECT_EQ(q.flipV, c.flipV);
+        EXPECT_NEAR(q.width, c.width, 1e-3);
+        EXPECT_NEAR(q.height, c.height, 1e-3);
+        // The box's centre is where the node rectangle's centre lands.
+        const eng::Vec2 centre = screen().concat(c.node).apply({20, 10});
+        EXPECT_NEAR(q.centerX, centre.x, 1e-3);
+        EXPECT_NEAR(q.centerY, centre.y, 1e-3);
+    }
+}
+
+TEST(QuadPlacement, ZeroScaleDrawsNothing) {
+    EXPECT_TRUE(
+        placeQuad(screen().concat(rotateScale(0, 0, 1)), Rect(0, 0, 40, 20), false, false).empty);
+    EXPECT_TRUE(placeQuad(screen(), Rect(0, 0, 40, 0), false, false).empty);
+}
+
+}  // namespace
