@@ -1,7 +1,9 @@
 // The protocol: refused commands change nothing, comments and blank lines have no answer,
 // every command answers exactly one JSON line, scripts stop at the first failure.
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <vector>
 
@@ -181,8 +183,7 @@ TEST(Protocol, EveryCommandAnswersOneJsonLine) {
         EXPECT_EQ(lines[i].find('\n'), std::string::npos);
         const auto answer = nlohmann::json::parse(lines[i]);
         ASSERT_TRUE(answer.contains("ok"));
-        const bool expected =
-            commands[i] != "no-such-command" && commands[i] != "screenshot shot.png";
+        const bool expected = commands[i] != "no-such-command";
         EXPECT_EQ(answer["ok"].get<bool>(), expected) << lines[i];
     }
     EXPECT_TRUE(driver.quitRequested());
@@ -223,13 +224,27 @@ TEST(Protocol, ReplGoesOnAfterAFailure) {
     EXPECT_EQ(nlohmann::json::parse(lines[1])["frame"], 4);
 }
 
-TEST(Protocol, ScreenshotIsRefusedUntilARendererExists) {
-    TempFolder folder;
-    Driver driver(optionsIn(folder));
-    const nlohmann::json before = everything(driver);
-    const nlohmann::json answer = driver.execute("screenshot shot.png");
-    EXPECT_EQ(answer, nlohmann::json({{"ok", false}, {"error", "no renderer yet"}}));
-    EXPECT_EQ(everything(driver), before);
+TEST(Protocol, ScreenshotWritesTheFrameIntoTheWritableFolder) {
+    struct Case {
+        int width, height;
+    };
+    for (const Case c : {Case{768, 1024}, Case{384, 600}}) {
+        TempFolder folder;
+        DriverOptions options = optionsIn(folder);
+        options.windowWidth = c.width;
+        options.windowHeight = c.height;
+        Driver driver(options);
+        ok(driver, "wait 0.5");
+        const nlohmann::json answer = ok(driver, "screenshot shot.png");
+        EXPECT_EQ(answer["file"], folder.path() + "shot.png");
+        SDL_Surface* png = IMG_Load((folder.path() + "shot.png").c_str());
+        ASSERT_NE(png, nullptr) << IMG_GetError();
+        EXPECT_EQ(png->w, c.width);
+        EXPECT_EQ(png->h, c.height);
+        SDL_FreeSurface(png);
+        const nlohmann::json files = ok(driver, "files")["files"];
+        EXPECT_NE(std::find(files.begin(), files.end(), "shot.png"), files.end()) << files;
+    }
 }
 
 TEST(Protocol, ScreenshotGoesThroughTheRendererHook) {

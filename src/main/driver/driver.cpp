@@ -11,6 +11,9 @@
 #include "main/driver/command_syntax.h"
 #include "main/driver/driver_json.h"
 #include "platform/engine.h"
+#include "platform/render/sdl/screenshot.h"
+#include "platform/render/sdl/sdl_renderer.h"
+#include "platform/render/sdl/ttf_text_measurer.h"
 
 namespace glimmora {
 
@@ -53,7 +56,14 @@ Driver::Driver(DriverOptions options) : options_(std::move(options)) {
     engineOptions.deviceLanguage = options_.deviceLanguage;
     engineOptions.seed = options_.seed;
     engineOptions.quietLog = options_.quietLog;
-    engine_ = std::make_unique<eng::Engine>(std::move(engineOptions));
+    // Software drawing that costs nothing per frame: it draws only for render targets and
+    // screenshots. Label sizes come from the same fonts the drawing uses.
+    eng::EngineBackends backends;
+    backends.renderer = eng::sdl::makeSoftwareRenderer(
+        {float(options_.windowWidth), float(options_.windowHeight)});
+    backends.text = eng::sdl::makeTextMeasurer();
+    if (!options_.screenshot) options_.screenshot = eng::sdl::saveScreenshot;
+    engine_ = std::make_unique<eng::Engine>(std::move(engineOptions), std::move(backends));
     idBase_ = eng::Node::create()->id();
     if (!options_.launch) return;
     try {
