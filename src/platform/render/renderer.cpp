@@ -13,7 +13,7 @@ void visitTree(Node& root, Renderer& renderer) {
 }
 
 void visitTree(Node& node, Renderer& renderer, const AffineTransform& parentToWorld) {
-    if (!node.isVisible()) return;
+    if (!node.isVisible() || !renderer.isDrawing()) return;
     const AffineTransform toWorld = parentToWorld.concat(node.nodeToParentTransform());
     const std::vector<NodePtr>& children = node.getChildren();
     size_t i = 0;
