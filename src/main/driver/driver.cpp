@@ -59,8 +59,8 @@ Driver::Driver(DriverOptions options) : options_(std::move(options)) {
     // Software drawing that costs nothing per frame: it draws only for render targets and
     // screenshots. Label sizes come from the same fonts the drawing uses.
     eng::EngineBackends backends;
-    backends.renderer = eng::sdl::makeSoftwareRenderer(
-        {float(options_.windowWidth), float(options_.windowHeight)});
+    backends.renderer =
+        eng::sdl::makeSoftwareRenderer({float(options_.windowWidth), float(options_.windowHeight)});
     backends.text = eng::sdl::makeTextMeasurer();
     if (!options_.screenshot) options_.screenshot = eng::sdl::saveScreenshot;
     engine_ = std::make_unique<eng::Engine>(std::move(engineOptions), std::move(backends));
