@@ -7,7 +7,7 @@
 namespace eng {
 
 class EstimateTextMeasurer : public TextMeasurer {
-public:
+  public:
     Size measure(const std::string& text, const std::string& font, float size) override;
 };
 

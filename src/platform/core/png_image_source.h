@@ -14,12 +14,12 @@ namespace eng {
 class Platform;
 
 class PngImageSource : public ImageSource {
-public:
+  public:
     // assetRoot ends with '/'; log may be null.
     PngImageSource(std::string assetRoot, Platform* log);
     bool probe(const std::string& name, Size& size) override;
 
-private:
+  private:
     void loadManifest();
     std::string root_;
     Platform* log_;
