@@ -18,7 +18,9 @@ if("${out}${err}" MATCHES "((WARNING|FATAL ERROR) in native method|JNI local ref
   message(FATAL_ERROR "the checking VM reported JNI misuse: ${CMAKE_MATCH_0}")
 endif()
 if(EXPECT)
-  string(REGEX MATCHALL "${EXPECT}" found "${err}")
+  # A ";" inside a match would split it into two list entries.
+  string(REPLACE ";" "." flat "${err}")
+  string(REGEX MATCHALL "${EXPECT}" found "${flat}")
   list(LENGTH found n)
   if(NOT n EQUAL EXPECT_COUNT)
     message(FATAL_ERROR "expected ${EXPECT_COUNT} log line(s) matching \"${EXPECT}\", found ${n}")

@@ -1,6 +1,6 @@
-// Test-only native method for the JVM harness: calls a static void Java method through the
-// game's JNI bridge from a native thread the VM has never seen, the case where FindClass
-// alone would only search the system class loader.
+// Test-only native methods for the JVM harness (org.glimmora.salon.test.Probe): a call into
+// Java from a native thread the VM has never seen (where FindClass alone would only search the
+// system class loader), and two read-outs of the engine that the Java side cannot see.
 #include <jni.h>
 
 #include <optional>
@@ -11,12 +11,35 @@
 #include "bridge/jni/jni_strings.h"
 #include "platform/engine.h"
 
-extern "C" JNIEXPORT void JNICALL Java_org_glimmora_salon_test_Probe_callFromNativeThread(
-    JNIEnv* env, jclass, jstring cls, jstring method) {
-    eng::Engine* engine = glimmora::jni::JniSession::instance().engine();
-    if (!engine) return;
+namespace {
+eng::Engine* engine() {
+    return glimmora::jni::JniSession::instance().engine();
+}
+}  // namespace
+
+extern "C" {
+
+JNIEXPORT void JNICALL Java_org_glimmora_salon_test_Probe_callFromNativeThread(JNIEnv* env, jclass,
+                                                                               jstring cls,
+                                                                               jstring method) {
+    eng::Engine* e = engine();
+    if (!e) return;
     const std::string c = glimmora::jni::toUtf8(env, cls);
     const std::string m = glimmora::jni::toUtf8(env, method);
-    std::thread worker([&] { engine->java().callStaticVoid(c, m, "()V", std::nullopt); });
+    std::thread worker([&] { e->java().callStaticVoid(c, m, "()V", std::nullopt); });
     worker.join();
+}
+
+// The layer class of the scene the game is in, or null.
+JNIEXPORT jstring JNICALL Java_org_glimmora_salon_test_Probe_runningScene(JNIEnv* env, jclass) {
+    eng::Engine* e = engine();
+    eng::Scene* scene = e ? e->director().getCurrentScene() : nullptr;
+    return scene ? glimmora::jni::newJavaString(env, scene->layerClassName()) : nullptr;
+}
+
+// Seconds of game time.
+JNIEXPORT jdouble JNICALL Java_org_glimmora_salon_test_Probe_gameTime(JNIEnv*, jclass) {
+    eng::Engine* e = engine();
+    return e ? e->director().getTotalTime() : -1.0;
+}
 }

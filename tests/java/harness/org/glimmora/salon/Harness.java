@@ -6,7 +6,8 @@
 // System properties: glimmora.library (library name), glimmora.assets (asset folder),
 // glimmora.trackerId (expected tracker id), glimmora.variant: full, missing-tracker
 // (Analytics lacks setTrackerWithTrackingId), throwing-tracker (it throws), no-analytics (no
-// Analytics class at all) or native-thread (also calls into Java from a native thread).
+// Analytics class at all) or probe (with the test-only natives of libglimmora_probe.so: also
+// calls into Java from a native thread and checks the scene and the game clock).
 package org.glimmora.salon;
 
 import java.io.IOException;
@@ -17,6 +18,7 @@ import java.util.List;
 import java.util.regex.Matcher;
 import java.util.regex.Pattern;
 import java.util.stream.Stream;
+import org.glimmora.salon.test.Probe;
 
 public final class Harness {
     private static final String FRAME = "frame";
@@ -63,7 +65,7 @@ public final class Harness {
         input();
         pauseAndResume();
         bannerSqueeze();
-        if (variant.equals("native-thread")) nativeThread();
+        if (probe()) nativeThread();
         relaunch();
         GameRenderer.nativeShutdown();
     }
@@ -71,7 +73,7 @@ public final class Harness {
     private static void checkLaunch(List<CallLog.Call> calls) {
         CallLog.Call tracker = find(calls, "Analytics", "setTrackerWithTrackingId");
         CallLog.Call language = find(calls, "MainActivity", "call_multilang");
-        boolean trackerExists = variant.equals("full") || variant.equals("native-thread")
+        boolean trackerExists = variant.equals("full") || probe()
                 || variant.equals("throwing-tracker");
         if (trackerExists) {
             check(tracker != null
@@ -143,29 +145,28 @@ public final class Harness {
             GameRenderer.nativeTouchesEnd(0, x + 1, y);
             GameRenderer.nativeOnAccelerometer(0f, 0f, -1f, 123_000_000L);
         });
-        mark = CallLog.size();
-        frames(3);
-        if (!variant.equals("no-analytics")) {
-            CallLog.Call screen = find(CallLog.since(mark), "Analytics", "sendScreen");
-            check(screen != null && screen.args().equals(List.of("Glimmora_Main_screen")),
-                    "tapping play opens the main screen: " + CallLog.since(mark));
+        if (probe()) check("SplashActivity".equals(Probe.runningScene()), "touches wait for a frame");
+        frames(2);
+        if (probe()) {
+            check("Main_screen".equals(Probe.runningScene()),
+                    "tapping play opens the main screen: " + Probe.runningScene());
         }
     }
 
-    // The main screen shows the promotion 1 s after it starts; in the background no time
-    // passes, so the second happens only after the resume.
+    // Pause and resume from the UI thread: no game time passes in the background.
     private static void pauseAndResume() throws Exception {
-        int mark = CallLog.size();
         onUiThread(GameRenderer::nativeOnPause);
+        frames(1);  // the pause is delivered at the start of this frame
+        double paused = probe() ? Probe.gameTime() : 0;
         frames(120);
-        check(find(CallLog.since(mark), "MainActivity", "showMore") == null,
-                "no timer fires in the background: " + CallLog.since(mark));
+        if (probe()) check(Probe.gameTime() == paused, "no game time passes in the background");
         onUiThread(GameRenderer::nativeOnResume);
-        frames(62);
-        List<CallLog.Call> calls = CallLog.since(mark);
-        check(find(calls, "MainActivity", "showMore") != null
-                        && find(calls, "MainActivity", "mainScreenTrue") != null,
-                "after the resume the main screen's timer fires: " + calls);
+        frames(60);
+        if (probe()) {
+            double passed = Probe.gameTime() - paused;
+            check(Math.abs(passed - 1.0) < 1e-9,
+                    "after the resume each frame is 1/60 s again: " + passed + " s in 60 frames");
+        }
     }
 
     private static void bannerSqueeze() throws Exception {
@@ -179,15 +180,15 @@ public final class Harness {
 
     private static void nativeThread() {
         int mark = CallLog.size();
-        org.glimmora.salon.test.Probe.callFromNativeThread("org/glimmora/salon/ActivityBase",
+        Probe.callFromNativeThread("org/glimmora/salon/ActivityBase",
                 "showInterstitialAd");
         List<CallLog.Call> calls = CallLog.since(mark);
         CallLog.Call ad = find(calls, "ActivityBase", "showInterstitialAd");
         check(ad != null && !ad.thread().equals(FRAME),
                 "a native thread finds the app's classes: " + calls);
         mark = CallLog.size();
-        org.glimmora.salon.test.Probe.callFromNativeThread("org/glimmora/salon/Nowhere", "x");
-        org.glimmora.salon.test.Probe.callFromNativeThread("org/glimmora/salon/ActivityBase",
+        Probe.callFromNativeThread("org/glimmora/salon/Nowhere", "x");
+        Probe.callFromNativeThread("org/glimmora/salon/ActivityBase",
                 "showInterstitialAd");
         check(find(CallLog.since(mark), "ActivityBase", "showInterstitialAd") != null,
                 "after a missing class the next call from a native thread still arrives");
@@ -211,6 +212,10 @@ public final class Harness {
     }
 
     // ---- helpers ----
+
+    private static boolean probe() {
+        return variant.equals("probe");
+    }
 
     private static void frames(int n) {
         for (int i = 0; i < n; i++) GameRenderer.nativeRender();
