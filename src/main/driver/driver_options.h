@@ -13,7 +13,7 @@ class Engine;
 namespace glimmora {
 
 // Draws the current frame and saves it as a PNG at path. Returns an empty string on success,
-// otherwise why it failed. The driver has none until a software renderer is attached.
+// otherwise why it failed. Left empty, the driver uses the software renderer's.
 using ScreenshotHook = std::function<std::string(eng::Engine& engine, const std::string& path)>;
 
 struct DriverOptions {
