@@ -1,0 +1,70 @@
+#include "image_painter.h"
+
+namespace pack {
+
+ImagePainter::ImagePainter() {
+    addInterfaceKinds(table_);
+    addPropKinds(table_);
+    addPortraitKinds(table_);
+}
+
+bool ImagePainter::paint(const ImageSpec& spec, Canvas& canvas, const PaintContext& ctx,
+                         std::string& error) const {
+    auto it = table_.find(spec.kind);
+    if (it == table_.end()) {
+        error = "line " + std::to_string(spec.line) + ": unknown kind \"" + spec.kind + "\"";
+        return false;
+    }
+    it->second(canvas, spec, ctx);
+    return true;
+}
+
+Colour specColour(const ImageSpec& spec, const std::string& key, const Colour& fallback,
+                  const PaintContext& ctx) {
+    const std::string value = spec.param(key);
+    if (value.rfind("look.", 0) == 0) {
+        const int n = int(spec.number("look", float(spec.index)));
+        const Look& look = ctx.looks.get(n);
+        const std::string part = value.substr(5);
+        if (part == "skin") return look.skin;
+        if (part == "hair") return look.hair;
+        if (part == "dress") return look.dress;
+        if (part == "shoes") return look.shoes;
+        return fallback;
+    }
+    return spec.colourParam(key, fallback);
+}
+
+void drawLabel(Canvas& canvas, const ImageSpec& spec, const PaintContext& ctx, float cx, float cy,
+               float maxWidth, float maxHeight, int maxSize) {
+    if (spec.label.empty() || spec.has("nolabel")) return;
+    const Colour ink = spec.colourParam("ink", Colour{255, 255, 255, 255});
+    const Colour edge = spec.colourParam("edge", spec.colour.darker(0.6f));
+    // A label in a script the font cannot show falls back to its "alt" text ('_' for spaces).
+    std::string text = spec.label;
+    if (spec.has("alt") && !ctx.text.covers(text)) {
+        text = spec.param("alt");
+        for (char& ch : text) ch = ch == '_' ? ' ' : ch;
+    }
+    ctx.text.draw(canvas, text, cx, cy, maxWidth, maxHeight, ink, edge,
+                  int(spec.number("textsize", float(maxSize))));
+}
+
+Vec fromCentre(const Canvas& canvas, float dx, float dy) {
+    return Vec{canvas.width() * 0.5f + dx, canvas.height() * 0.5f - dy};
+}
+
+}  // namespace pack
+
+namespace pack {
+
+Dice::Dice(const std::string& seed) : state_(1469598103934665603ull) {
+    for (unsigned char ch : seed) state_ = (state_ ^ ch) * 1099511628211ull;
+}
+
+float Dice::next() {
+    state_ = state_ * 6364136223846793005ull + 1442695040888963407ull;
+    return float((state_ >> 40) & 0xFFFFFF) / float(0x1000000);
+}
+
+}  // namespace pack

@@ -1,0 +1,227 @@
+#include "skeleton_pack.h"
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
+
+#include "atlas_packer.h"
+#include "canvas.h"
+#include "region_art.h"
+
+namespace pack {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+using nlohmann::ordered_json;
+
+namespace {
+
+// Draws every region on one page, writes the page PNG and returns the atlas text.
+bool writePage(const std::map<std::string, RegionSize>& regions,
+               const std::function<void(Canvas&, const std::string&)>& draw,
+               const std::string& outDir, const std::string& pageName, std::string& atlasText,
+               std::pair<int, int>& size, std::string& error) {
+    AtlasPacker packer(256);
+    for (const auto& [name, s] : regions) packer.add(name, s.width, s.height);
+    if (!packer.pack()) {
+        error = pageName + ": a region is wider than the page";
+        return false;
+    }
+    Canvas page(packer.pageWidth(), packer.pageHeight());
+    for (const PackedRegion& r : packer.regions()) {
+        Canvas part(r.width, r.height);
+        draw(part, r.name);
+        page.blit(part, r.x, r.y);
+    }
+    if (!page.savePng((fs::path(outDir) / pageName).string())) {
+        error = "cannot write " + pageName;
+        return false;
+    }
+    atlasText = packer.atlasText(pageName);
+    size = {packer.pageWidth(), packer.pageHeight()};
+    return true;
+}
+
+bool writeText(const std::string& path, const std::string& text) {
+    std::ofstream f(path, std::ios::binary);
+    f << text;
+    return bool(f);
+}
+
+// [[time, value...], ...] into the engine's keyframe objects.
+bool convertKeys(const json& keys, const char* timeline, ordered_json& out, std::string& error) {
+    if (!keys.is_array() || keys.empty()) {
+        error = std::string(timeline) + " needs a list of keys";
+        return false;
+    }
+    const bool rotate = std::string(timeline) == "rotate";
+    out = ordered_json::array();
+    float last = -1;
+    for (const json& k : keys) {
+        if (!k.is_array() || k.size() != (rotate ? 2u : 3u)) {
+            error = std::string(timeline) + " keys are [time, " + (rotate ? "angle]" : "x, y]");
+            return false;
+        }
+        for (const json& v : k) {
+            if (!v.is_number()) {
+                error = std::string(timeline) + " keys must be numbers";
+                return false;
+            }
+        }
+        const float t = k[0].get<float>();
+        if (t < last) {
+            error = std::string(timeline) + " keys must be in time order";
+            return false;
+        }
+        last = t;
+        if (rotate) {
+            out.push_back({{"time", t}, {"angle", k[1].get<float>()}});
+        } else {
+            out.push_back({{"time", t}, {"x", k[1].get<float>()}, {"y", k[2].get<float>()}});
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool SkeletonPack::writeSkeleton(const std::string& path, const Rig& rig, const json& animations,
+                                 const json& names, std::string& error) const {
+    float box[4];
+    setupBounds(rig, box);
+    ordered_json sk;
+    sk["skeleton"] = {{"width", std::round(box[2] - box[0])},
+                      {"height", std::round(box[3] - box[1])}};
+    std::set<std::string> boneNames;
+    ordered_json bones = ordered_json::array();
+    for (const BoneDef& b : rig.bones) {
+        ordered_json j{{"name", b.name}};
+        if (!b.parent.empty()) {
+            j["parent"] = b.parent;
+            j["x"] = b.x, j["y"] = b.y, j["rotation"] = b.rotation;
+            j["scaleX"] = 1, j["scaleY"] = 1, j["length"] = b.length;
+        }
+        bones.push_back(j);
+        boneNames.insert(b.name);
+    }
+    sk["bones"] = bones;
+    ordered_json slots = ordered_json::array();
+    ordered_json skin = ordered_json::object();
+    for (const AttachmentDef& a : rig.attachments) {
+        slots.push_back({{"name", a.slot}, {"bone", a.bone}, {"attachment", a.region}});
+        skin[a.slot][a.region] = {{"x", a.x},          {"y", a.y},    {"rotation", a.rotation},
+                                  {"scaleX", 1},       {"scaleY", 1}, {"width", a.width},
+                                  {"height", a.height}};
+    }
+    sk["slots"] = slots;
+    sk["skins"] = {{"default", skin}};
+    ordered_json anims = ordered_json::object();
+    for (const json& nameJ : names) {
+        const std::string name = nameJ.get<std::string>();
+        if (!animations.contains(name)) {
+            error = "animation \"" + name + "\" is not defined";
+            return false;
+        }
+        ordered_json boneTimelines = ordered_json::object();
+        for (const auto& [bone, timelines] : animations[name].items()) {
+            if (!boneNames.count(bone)) {
+                error = "animation \"" + name + "\": the rig has no bone \"" + bone + "\"";
+                return false;
+            }
+            for (const auto& [kind, keys] : timelines.items()) {
+                if (kind != "rotate" && kind != "translate" && kind != "scale") {
+                    error = "animation \"" + name + "\": unknown timeline \"" + kind + "\"";
+                    return false;
+                }
+                ordered_json converted;
+                if (!convertKeys(keys, kind.c_str(), converted, error)) {
+                    error = "animation \"" + name + "\" bone \"" + bone + "\": " + error;
+                    return false;
+                }
+                boneTimelines[bone][kind] = converted;
+            }
+        }
+        anims[name] = {{"bones", boneTimelines}};
+    }
+    sk["animations"] = anims;
+    if (!writeText(path, sk.dump(1) + "\n")) {
+        error = "cannot write " + path;
+        return false;
+    }
+    return true;
+}
+
+bool SkeletonPack::build(const std::string& sourceJson, const std::string& outDir,
+                         std::vector<std::string>& written,
+                         std::map<std::string, std::pair<int, int>>& pages, std::string& error) {
+    std::ifstream in(sourceJson);
+    if (!in) {
+        error = "cannot read " + sourceJson;
+        return false;
+    }
+    const json j = json::parse(in, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        error = "not valid JSON";
+        return false;
+    }
+    const json animations = j.value("animations", json::object());
+    const json figures = j.value("figures", json::array());
+    for (size_t n = 1; n <= looks_.size(); ++n) {
+        const Look& look = looks_.get(int(n));
+        const std::string pageName = "Girl_" + std::to_string(n) + ".png";
+        std::string atlas;
+        std::pair<int, int> size;
+        if (!writePage(
+                figureRegions(),
+                [&](Canvas& c, const std::string& region) { drawFigureRegion(c, region, look); },
+                outDir, pageName, atlas, size, error)) {
+            return false;
+        }
+        pages[pageName] = size;
+        written.push_back(pageName);
+        for (const json& f : figures) {
+            const std::string prefix = f.value("prefix", std::string());
+            Rig rig;
+            if (prefix.empty() || !figureRig(f.value("view", std::string()),
+                                             f.value("stance", std::string("stand")), rig, error)) {
+                error = "figure \"" + prefix + "\": " + (error.empty() ? "no prefix" : error);
+                return false;
+            }
+            const std::string base = prefix + std::to_string(n);
+            if (!writeSkeleton((fs::path(outDir) / (base + ".json")).string(), rig, animations,
+                               f.value("animations", json::array()), error) ||
+                !writeText((fs::path(outDir) / (base + ".atlas")).string(), atlas)) {
+                error = base + ": " + error;
+                return false;
+            }
+            written.push_back(base + ".json");
+            written.push_back(base + ".atlas");
+        }
+    }
+    for (const json& g : j.value("germs", json::array())) {
+        const std::string name = g.value("name", std::string());
+        const auto colour = Colour::parse(g.value("colour", std::string()));
+        if (name.empty() || !colour) {
+            error = "a germ needs a name and a colour";
+            return false;
+        }
+        std::string atlas;
+        std::pair<int, int> size;
+        if (!writePage(
+                germRegions(),
+                [&](Canvas& c, const std::string& region) { drawGermRegion(c, region, *colour); },
+                outDir, name + ".png", atlas, size, error) ||
+            !writeSkeleton((fs::path(outDir) / (name + ".json")).string(), germRig(), animations,
+                           g.value("animations", json::array()), error) ||
+            !writeText((fs::path(outDir) / (name + ".atlas")).string(), atlas)) {
+            error = name + ": " + error;
+            return false;
+        }
+        pages[name + ".png"] = size;
+        for (const char* ext : {".png", ".json", ".atlas"}) written.push_back(name + ext);
+    }
+    return true;
+}
+
+}  // namespace pack
