@@ -97,22 +97,27 @@ const BadCommand kBadCommands[] = {
 };
 
 TEST(Protocol, RefusedCommandsAnswerWhyAndChangeNothing) {
-    for (const BadCommand& bad : kBadCommands) {
-        SCOPED_TRACE(bad.line);
+    // One game per precondition: refusals in a row must each leave it exactly as it was.
+    for (const bool launched : {true, false}) {
         TempFolder folder;
         DriverOptions options = optionsIn(folder);
-        options.launch = bad.launched;
+        options.launch = launched;
         Driver driver(options);
-        if (bad.launched) ok(driver, "wait 0.5");
-        const nlohmann::json before = everything(driver);
+        if (launched) ok(driver, "wait 0.5");
+        for (const BadCommand& bad : kBadCommands) {
+            if (bad.launched != launched) continue;
+            SCOPED_TRACE(bad.line);
+            const nlohmann::json before = everything(driver);
 
-        const nlohmann::json answer = driver.execute(bad.line);
+            const nlohmann::json answer = driver.execute(bad.line);
 
-        ASSERT_TRUE(answer.is_object());
-        EXPECT_EQ(answer.value("ok", true), false);
-        EXPECT_FALSE(answer.value("error", std::string()).empty()) << answer.dump();
-        EXPECT_EQ(everything(driver), before);
-        EXPECT_FALSE(driver.quitRequested());
+            ASSERT_TRUE(answer.is_object());
+            EXPECT_EQ(answer.value("ok", true), false);
+            EXPECT_FALSE(answer.value("error", std::string()).empty()) << answer.dump();
+            EXPECT_EQ(everything(driver), before);
+            EXPECT_FALSE(driver.quitRequested());
+            EXPECT_EQ(driver.isLaunched(), launched);
+        }
     }
 }
 
