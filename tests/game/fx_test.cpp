@@ -277,7 +277,9 @@ TEST_F(BurstTest, WithEffectsOffBurstsShowButAreSilent) {
     runFrames(14);
     ASSERT_EQ(systems().size(), 1u);
     EXPECT_TRUE(systems()[0]->isShown());
-    if (!systems()[0]->isEmpty()) EXPECT_TRUE(systems()[0]->isActive());
+    if (!systems()[0]->isEmpty()) {
+        EXPECT_TRUE(systems()[0]->isActive());
+    }
     auto played = sounds("effect");
     ASSERT_EQ(played.size(), 1u);
     EXPECT_EQ(played[0].volume, 0.f);
