@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "app/scaling.h"
+#include "app/scene_layer.h"
 #include "platform/actions/actions.h"
 
 namespace glimmora {
@@ -17,11 +18,7 @@ constexpr eng::Vec2 kParkedWhenHidden{10000.f, 100000.f};
 constexpr float kPauseBetweenSlides = 0.2f;  // seconds
 }  // namespace
 
-std::shared_ptr<HintAnimation> HintAnimation::create() {
-    auto layer = std::make_shared<HintAnimation>();
-    if (!layer->init()) return nullptr;
-    return layer;
-}
+std::shared_ptr<HintAnimation> HintAnimation::create() { return createLayer<HintAnimation>(); }
 
 bool HintAnimation::init() {
     if (!eng::Layer::init()) return false;

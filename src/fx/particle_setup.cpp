@@ -3,6 +3,7 @@
 #include "fx/particle_setup.h"
 
 #include "app/scaling.h"
+#include "app/scene_layer.h"
 #include "platform/engine.h"
 #include "platform/inspect/inspector.h"
 #include "platform/particles/particle_system.h"
@@ -24,11 +25,7 @@ constexpr int kToolEndSizeMin = 10;
 constexpr int kToolEndSizeMax = 15;
 }  // namespace
 
-std::shared_ptr<ParticleSetup> ParticleSetup::create() {
-    auto layer = std::make_shared<ParticleSetup>();
-    if (!layer->init()) return nullptr;
-    return layer;
-}
+std::shared_ptr<ParticleSetup> ParticleSetup::create() { return createLayer<ParticleSetup>(); }
 
 bool ParticleSetup::init() {
     if (!eng::Layer::init()) return false;
