@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "main/desktop.h"
 #include "main/driver/command_line.h"
 #include "main/driver/driver.h"
 #include "main/driver/script_runner.h"
-#include "main/desktop.h"
 #include "main/headless_demo.h"
 #include "platform/app/sdl/sdl_window.h"
 
@@ -83,13 +83,16 @@ int main(int argc, char** argv) {
     }
     if (cl->headless) return runHeadless(*cl);
     try {
-        if (eng::sdl::Window::displayAvailable()) {
+        const bool display = eng::sdl::Window::displayAvailable();
+        if (display) {
             const bool langGiven =
                 std::find(args.begin(), args.end(), "--device-lang") != args.end();
             const int status = glimmora::runDesktop(*cl, langGiven);
             if (status != glimmora::kNoWindow) return status;
         }
-        std::fprintf(stderr, "glimmora: no display here, so this is the headless demo\n");
+        std::fprintf(stderr, display
+                                 ? "glimmora: no window could open, so this is the headless demo\n"
+                                 : "glimmora: no display here, so this is the headless demo\n");
         return glimmora::runHeadlessDemo(cl->driver);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "glimmora: %s\n", e.what());
