@@ -179,10 +179,16 @@ TEST_F(StoreTest, SurvivesAKillAtAnyMomentOfAFlush) {
         if (child == 0) {
             SettingsStore s(path_, nullptr);
             ::close(ready[0]);
-            (void)!::write(ready[1], "r", 1);  // from here on the child only flushes
             for (int g = s.getIntegerForKey("gen") + 1;; ++g) {
                 writeGeneration(s, g);
                 s.flush();
+                // Once one flush is through, the kill may come at any moment of the next ones;
+                // waiting for it keeps the test meaningful on a slow, loaded machine.
+                if (ready[1] >= 0) {
+                    (void)!::write(ready[1], "r", 1);
+                    ::close(ready[1]);
+                    ready[1] = -1;
+                }
             }
         }
         ::close(ready[1]);
