@@ -63,7 +63,8 @@ void face(Canvas& c, const ImageSpec& s, const PaintContext& ctx) {
     const float rx = f.size() > 2 ? f[2] : w * 0.4f, ry = f.size() > 3 ? f[3] : h * 0.3f;
     const Vec fc = fromCentre(c, fx, fy);
 
-    if (!s.has("towel")) hairMass(c, fc.x, fc.y, rx, ry, style, hair);
+    // Under a towel only the sides of the hair show; the towel image covers the top.
+    hairMass(c, fc.x, fc.y, rx, ry, style, hair);
     if (s.has("body")) {
         const Colour dress = specColour(s, "dress", look.dress, ctx);
         c.roundRect(w * 0.1f - 2.5f, fc.y + ry * 1.05f - 2.5f, w * 0.8f + 5, h, 70,

@@ -185,6 +185,7 @@ bool PackBuilder::buildSounds() {
     SoundPack sounds(opt_.outDir, cache_, opt_.jobs);
     std::string error;
     soundsMade_ = sounds.build(source("sounds.tsv"), soundNote_, error);
+    voicesMade_ = soundsMade_ && sounds.voicesMade();
     if (!error.empty()) {
         std::fprintf(stderr, "asset_pack: %s\n", error.c_str());
         return false;
@@ -204,7 +205,8 @@ bool PackBuilder::writeManifest() {
 
 void PackBuilder::writeInfo() {
     // Tells the tests whether sounds were made on this machine, and why not.
-    nlohmann::json info{{"sounds", soundsMade_}, {"soundNote", soundNote_}};
+    nlohmann::json info{
+        {"sounds", soundsMade_}, {"voices", voicesMade_}, {"soundNote", soundNote_}};
     std::ofstream(out("pack.json")) << info.dump(1) << '\n';
     cache_.keep("pack.json");
 }

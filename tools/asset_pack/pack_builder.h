@@ -44,6 +44,7 @@ class PackBuilder {
     std::map<std::string, std::pair<int, int>> imageSizes_;
     std::string soundNote_;
     bool soundsMade_ = false;
+    bool voicesMade_ = false;
 };
 
 }  // namespace pack

@@ -26,6 +26,8 @@ class PackCache {
     void finish();
 
   private:
+    std::string entry(const std::string& file, const std::string& key) const;
+
     std::string dir_;
     std::mutex mutex_;
     std::map<std::string, std::string> before_, now_;

@@ -30,6 +30,8 @@ class SoundPack {
     // Returns whether sounds were made; `note` tells what was left out and why, `error` is
     // set for a broken source file (which stops the build).
     bool build(const std::string& tsv, std::string& note, std::string& error);
+    // After build: whether espeak-ng was there to speak the voice lines.
+    bool voicesMade() const { return !espeak_.empty(); }
 
   private:
     bool makeOne(const SoundSpec& s, const std::string& tmpDir, size_t n, std::string& why) const;
