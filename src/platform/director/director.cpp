@@ -188,8 +188,8 @@ bool Director::mainLoop() {
     r.beginFrame();
     if (running_) visitTree(*running_, r);
     r.endFrame();
-    time_ += interval_;
     ++frames_;
+    time_ = timeBase_ + static_cast<double>(frames_ - frameBase_) * interval_;
     engine_.scheduler().setCurrentFrame(frames_);
     return true;
 }

@@ -53,7 +53,11 @@ public:
 
     // ---- frame loop ----
     // Seconds per frame; game time always advances by this fixed step.
-    void setAnimationInterval(double seconds) { interval_ = seconds; }
+    void setAnimationInterval(double seconds) {
+        timeBase_ = time_;
+        frameBase_ = frames_;
+        interval_ = seconds;
+    }
     double getAnimationInterval() const { return interval_; }
     void stopAnimation() { animating_ = false; }
     void startAnimation() { animating_ = true; }
@@ -92,6 +96,9 @@ private:
     double interval_ = 1.0 / 60.0;
     bool animating_ = true;
     double time_ = 0;
+    // Game time is counted from these, so it reads exact multiples of the interval.
+    double timeBase_ = 0;
+    uint64_t frameBase_ = 0;
     uint64_t frames_ = 0;
 };
 
