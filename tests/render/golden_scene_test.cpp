@@ -1,178 +1,89 @@
-// Golden-image test of the drawing path: one scene with every node kind and every transform
-// the game uses (rotation, per-axis scale, mirroring, skew through a squeezed parent, tint,
-// opacity, z-order, hidden and parked nodes, a label, a progress timer at 37 %, a missing
-// image, particles and a skeleton), drawn by the software renderer exactly as the driver's
-// screenshot draws it, and compared with a committed PNG within a small tolerance.
-// GLIMMORA_UPDATE_GOLDEN=1 rewrites the golden image instead (look at it before committing).
+// Golden-image tests of the drawing path: the golden scene (every node kind and transform the
+// game uses) drawn by the software renderer exactly as the driver's screenshot draws it, and
+// by a window renderer, compared with a committed PNG. GLIMMORA_UPDATE_GOLDEN=1 rewrites the
+// golden image instead (look at it before committing).
+#include "render/golden_scene.h"
+
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
-#include "platform/core/label.h"
-#include "platform/core/layer.h"
-#include "platform/core/progress_timer.h"
-#include "platform/core/sprite.h"
-#include "platform/particles/particle_system.h"
-#include "platform/skeleton/skeleton_node.h"
+#include "platform/render/sdl/sdl_renderer.h"
 #include "render/render_world.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace {
 
-using eng::Color3B;
-using eng::Vec2;
+using rendertest::Image;
+using rendertest::RenderWorld;
 
-// Differences the drawing may show across machines (font hinting, rounding): at most this
-// much per channel, except on a small share of pixels.
-constexpr int kChannelLimit = 40;
-constexpr double kMaxFractionOver = 0.001;
-
-struct ArrowCase {
-    Vec2 pos;
-    float scaleX, scaleY, rotation;
-    uint8_t opacity;
-    Color3B tint;
-    bool flipX, flipY;
-    int z;
-};
-
-// Top rows: one arrow per transform; the red square marks the image's top-left corner.
-constexpr ArrowCase kArrows[] = {
-    {{90, 900}, 1.5f, 1.5f, 0.f, 255, eng::kWhite, false, false, 0},      // as is
-    {{220, 900}, 1.5f, 1.5f, 30.f, 255, eng::kWhite, false, false, 0},    // turned clockwise
-    {{350, 900}, -1.5f, 1.5f, 0.f, 255, eng::kWhite, false, false, 0},    // mirrored by scale
-    {{480, 900}, 1.5f, 1.5f, 0.f, 255, eng::kWhite, false, true, 0},      // flipped upside down
-    {{610, 900}, 1.5f, 1.5f, 90.f, 255, {255, 90, 90}, false, false, 0},  // quarter turn, red
-    {{700, 780}, 1.f, 2.5f, -45.f, 255, {90, 160, 255}, true, false, 0},  // tall, turned, blue
-    {{110, 760}, 3.f, 3.f, 0.f, 255, {120, 255, 120}, false, false, 2},   // big green, in front
-    {{160, 720}, 3.f, 3.f, 0.f, 255, eng::kWhite, false, false, 1},       // behind the green
-    {{400, 740}, 3.f, 3.f, 0.f, 110, eng::kWhite, false, false, 0},       // half see-through
-    {{400, 640}, 4.f, 1.f, 10.f, 255, {255, 220, 120}, false, false, 0},  // stretched, turned
-};
-
-eng::SpritePtr arrow(const ArrowCase& c) {
-    auto s = eng::Sprite::create("render/arrow.png");
-    s->setPosition(c.pos);
-    s->setScale(c.scaleX, c.scaleY);
-    s->setRotation(c.rotation);
-    s->setOpacity(c.opacity);
-    s->setColor(c.tint);
-    s->setFlipX(c.flipX);
-    s->setFlipY(c.flipY);
-    return s;
-}
-
-eng::ScenePtr buildScene() {
-    auto scene = eng::Scene::create();
-    auto layer = eng::Layer::create();
-    scene->addChild(layer);
-
-    // Full-screen opaque background, stretched from a small image.
-    auto bg = eng::Sprite::create("render/bg.png");
-    bg->setPosition(384, 512);
-    bg->setScale(768.f / 64.f, 1024.f / 64.f);
-    layer->addChild(bg, -10);
-
-    for (const ArrowCase& c : kArrows) layer->addChild(arrow(c), c.z);
-
-    // Skew: a child turned inside a parent squeezed on one axis.
-    auto squeezed = eng::Node::create();
-    squeezed->setPosition(620, 620);
-    squeezed->setScale(2.5f, 1.f);
-    layer->addChild(squeezed);
-    auto skewed = arrow({{0, 0}, 1.f, 1.f, 45.f, 255, {255, 160, 255}, false, false, 0});
-    squeezed->addChild(skewed);
-
-    // A child with z < 0 is drawn behind its parent; a hidden parent hides its children.
-    auto parent = arrow({{560, 470}, 2.f, 2.f, 0.f, 255, eng::kWhite, false, false, 0});
-    auto behind = arrow({{40, 30}, 1.f, 1.f, 0.f, 255, {255, 60, 60}, false, false, 0});
-    parent->addChild(behind, -1);
-    layer->addChild(parent);
-    auto hidden = arrow({{700, 470}, 2.f, 2.f, 0.f, 255, eng::kWhite, false, false, 0});
-    hidden->setVisible(false);
-    hidden->addChild(arrow({{24, 24}, 1.f, 1.f, 0.f, 255, eng::kWhite, false, false, 0}));
-    layer->addChild(hidden);
-    layer->addChild(arrow({{10000, 10000}, 1.f, 1.f, 30.f, 255, eng::kWhite, false, false, 0}));
-
-    // Text: the display face in yellow, the plain face turned a little, two lines centred.
-    auto title = eng::Label::create("Glimmora 37%", "GROBOLD", 44);
-    title->setPosition(384, 560);
-    title->setColor({255, 230, 60});
-    layer->addChild(title);
-    auto plain = eng::Label::create("Arial label", "Arial", 28);
-    plain->setPosition(200, 470);
-    plain->setRotation(-8.f);
-    layer->addChild(plain);
-    auto lines = eng::Label::create("two lines\ncentred", "", 24);
-    lines->setPosition(384, 440);
-    lines->setOpacity(200);
-    layer->addChild(lines);
-
-    // Progress bars: 37 % above a full one.
-    auto bar = eng::ProgressTimer::create(eng::Sprite::create("render/bar.png"));
-    bar->setPercentage(37.f);
-    bar->setPosition(384, 360);
-    bar->setScale(2.f);
-    layer->addChild(bar);
-    auto full = eng::Sprite::create("render/bar.png");
-    full->setPosition(384, 300);
-    full->setScale(2.f);
-    full->setOpacity(140);
-    layer->addChild(full);
-
-    // A missing image shows a placeholder (of the default size here: no manifest) with its
-    // name.
-    auto missing = eng::Sprite::create("render/missing_image.png");
-    missing->setPosition(150, 170);
-    missing->setScale(2.f);
-    layer->addChild(missing);
-
-    // Particles (already flowing: the scene runs a second before the shot) and a skeleton.
-    auto fountain = eng::ParticleSystem::create("particles/fountain.plist");
-    fountain->setPosition(420, 120);
-    layer->addChild(fountain);
-    auto arm = eng::SkeletonNode::create("skeleton/arm.json", "skeleton/arm.atlas", 2.f);
-    arm->setPosition(640, 120);
-    layer->addChild(arm);
-    return scene;
-}
-
-std::string goldenPath() {
-    return std::string(GLIMMORA_TEST_FIXTURES) + "render/golden/scene.png";
-}
-
-TEST(GoldenScene, DrawsLikeTheGoldenImage) {
-    rendertest::RenderWorld world;
-    world.show(buildScene());
+Image drawGoldenScene(RenderWorld& world) {
+    world.show(rendertest::buildGoldenScene());
     world.frames(60);
-    const rendertest::Image shot = world.screenshot("scene.png");
+    return world.screenshot("scene.png");
+}
+
+TEST(GoldenScene, SoftwareRendererDrawsTheGoldenImage) {
+    RenderWorld world;
+    const Image shot = drawGoldenScene(world);
     ASSERT_TRUE(shot.valid());
     ASSERT_EQ(shot.width, 768);
     ASSERT_EQ(shot.height, 1024);
-
+    const std::string golden = rendertest::goldenScenePath();
     const char* update = std::getenv("GLIMMORA_UPDATE_GOLDEN");
     if (update && std::string(update) == "1") {
-        std::filesystem::create_directories(std::filesystem::path(goldenPath()).parent_path());
-        ASSERT_TRUE(rendertest::savePng(shot, goldenPath()));
-        GTEST_SKIP() << "golden image rewritten: " << goldenPath();
+        std::filesystem::create_directories(std::filesystem::path(golden).parent_path());
+        ASSERT_TRUE(rendertest::savePng(shot, golden));
+        GTEST_SKIP() << "golden image rewritten: " << golden;
     }
-    const rendertest::Image golden = rendertest::loadPng(goldenPath());
-    ASSERT_TRUE(golden.valid()) << "no golden image at " << goldenPath()
-                                << " (GLIMMORA_UPDATE_GOLDEN=1 writes it)";
-    const rendertest::ImageDiff d = rendertest::compare(shot, golden, kChannelLimit);
-    ASSERT_TRUE(d.sameSize);
-    RecordProperty("differing_pixels_percent", std::to_string(d.fractionOver * 100));
-    if (d.fractionOver > kMaxFractionOver) {
-        // Keep both for a look: the frame as drawn and where it differs.
-        const std::string out = std::string(GLIMMORA_BUILD_DIR) + "render-failures/";
-        std::filesystem::create_directories(out);
-        rendertest::savePng(shot, out + "scene-actual.png");
-        rendertest::savePng(rendertest::diffImage(shot, golden), out + "scene-diff.png");
-        ADD_FAILURE() << "frame differs from the golden image on " << d.fractionOver * 100
-                      << " % of its pixels (max channel difference " << d.maxChannel << "); see "
-                      << out;
+    // Same machine kind, same fonts: only rounding may differ, on very few pixels.
+    rendertest::expectLooksLike(shot, rendertest::loadPng(golden), 40, 0.001, "software");
+}
+
+// A hidden window on SDL's off-screen video driver: the window renderer (OpenGL where the
+// system has it) draws what the software renderer draws, up to filtering and edge rounding.
+class WindowRendererTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+#if defined(__SANITIZE_ADDRESS__)
+        // The system's OpenGL driver keeps allocations of its own for good; they are not ours.
+        __lsan_disable();
+#endif
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << SDL_GetError();
+        video_ = true;
+        window_ = SDL_CreateWindow("golden", 0, 0, 768, 1024, SDL_WINDOW_HIDDEN);
+        if (!window_) GTEST_SKIP() << SDL_GetError();
     }
+    void TearDown() override {
+        if (window_) SDL_DestroyWindow(window_);
+        if (video_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+#if defined(__SANITIZE_ADDRESS__)
+        __lsan_enable();
+#endif
+    }
+    SDL_Window* window_ = nullptr;
+    bool video_ = false;
+};
+
+TEST_F(WindowRendererTest, DrawsLikeTheSoftwareRenderer) {
+    std::unique_ptr<eng::Renderer> renderer = eng::sdl::makeWindowRenderer(window_);
+    ASSERT_NE(renderer, nullptr);
+    ASSERT_TRUE(renderer->canDrawOffscreen());
+    Image shot;
+    {
+        RenderWorld world({768, 1024}, std::move(renderer));
+        shot = drawGoldenScene(world);  // frames drawn and presented on the way
+    }
+    ASSERT_TRUE(shot.valid());
+    rendertest::expectLooksLike(shot, rendertest::loadPng(rendertest::goldenScenePath()), 48, 0.02,
+                                "window");
 }
 
 }  // namespace

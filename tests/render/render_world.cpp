@@ -90,17 +90,33 @@ Image diffImage(const Image& a, const Image& b) {
     return out;
 }
 
-RenderWorld::RenderWorld(eng::Size window, uint64_t seed) {
+void expectLooksLike(const Image& shot, const Image& golden, int channelLimit, double maxFraction,
+                     const std::string& tag) {
+    ASSERT_TRUE(golden.valid()) << "no golden image";
+    const ImageDiff d = compare(shot, golden, channelLimit);
+    ASSERT_TRUE(d.sameSize);
+    ::testing::Test::RecordProperty(tag + "_differing_percent",
+                                    std::to_string(d.fractionOver * 100));
+    if (d.fractionOver <= maxFraction) return;
+    const std::string out = std::string(GLIMMORA_BUILD_DIR) + "render-failures/";
+    std::filesystem::create_directories(out);
+    savePng(shot, out + tag + "-actual.png");
+    savePng(diffImage(shot, golden), out + tag + "-diff.png");
+    ADD_FAILURE() << tag << ": " << d.fractionOver * 100
+                  << " % of the pixels differ from the golden image (max channel difference "
+                  << d.maxChannel << "); see " << out;
+}
+
+RenderWorld::RenderWorld(eng::Size window, std::unique_ptr<eng::Renderer> renderer) {
     std::string tmpl = (std::filesystem::temp_directory_path() / "glimmora-render-XXXXXX").string();
     if (::mkdtemp(tmpl.data())) writable_ = tmpl + "/";
     EXPECT_FALSE(writable_.empty()) << "cannot make a temporary folder";
     eng::EngineOptions options;
     options.assetRoot = GLIMMORA_TEST_FIXTURES;
     options.writablePath = writable_;
-    options.seed = seed;
     options.quietLog = true;
     eng::EngineBackends backends;
-    backends.renderer = eng::sdl::makeSoftwareRenderer(window);
+    backends.renderer = renderer ? std::move(renderer) : eng::sdl::makeSoftwareRenderer(window);
     backends.text = eng::sdl::makeTextMeasurer();
     engine_ = std::make_unique<eng::Engine>(options, std::move(backends));
     engine_->director().setFrameSize(window);

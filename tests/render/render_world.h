@@ -38,10 +38,16 @@ struct ImageDiff {
 ImageDiff compare(const Image& a, const Image& b, int channelLimit);
 // An image showing where a and b differ (red, brighter for larger differences).
 Image diffImage(const Image& a, const Image& b);
+// Fails when more than maxFraction of the pixels differ by more than channelLimit; then the
+// shot and a difference image are left in the build folder (render-failures/<tag>-*.png).
+void expectLooksLike(const Image& shot, const Image& golden, int channelLimit, double maxFraction,
+                     const std::string& tag);
 
 class RenderWorld {
   public:
-    explicit RenderWorld(eng::Size window = {768, 1024}, uint64_t seed = 1);
+    // Draws with the software renderer of the window's size, or with the renderer given.
+    explicit RenderWorld(eng::Size window = {768, 1024},
+                         std::unique_ptr<eng::Renderer> renderer = nullptr);
     ~RenderWorld();
     RenderWorld(const RenderWorld&) = delete;
     RenderWorld& operator=(const RenderWorld&) = delete;
