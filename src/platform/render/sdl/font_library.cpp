@@ -6,11 +6,10 @@
 #include <array>
 #include <cctype>
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
-#include "platform/engine.h"
+#include "platform/render/sdl/render_log.h"
 
 namespace eng::sdl {
 
@@ -79,13 +78,6 @@ std::string lower(std::string s) {
     return s;
 }
 
-void logLine(const std::string& line) {
-    if (Engine* e = Engine::currentOrNull())
-        e->platform().logLine(line);
-    else
-        std::fprintf(stderr, "%s\n", line.c_str());
-}
-
 }  // namespace
 
 std::shared_ptr<FontLibrary> FontLibrary::shared() {
@@ -119,7 +111,7 @@ std::string FontLibrary::resolve(const std::string& alias) const {
 TTF_Font* FontLibrary::font(const std::string& alias, float pixelSize) {
     const std::string path = resolve(alias);
     if (!ready_ || path.empty()) {
-        if (!reported_) logLine("No font found for labels (install fonts-dejavu-core)");
+        if (!reported_) logRenderLine("No font found for labels (install fonts-dejavu-core)");
         reported_ = true;
         return nullptr;
     }
@@ -128,7 +120,7 @@ TTF_Font* FontLibrary::font(const std::string& alias, float pixelSize) {
     if (auto it = open_.find(key); it != open_.end()) return it->second;
     TTF_Font* f = TTF_OpenFont(path.c_str(), px);
     if (!f && !reported_) {
-        logLine("Cannot open font " + path + ": " + TTF_GetError());
+        logRenderLine("Cannot open font " + path + ": " + TTF_GetError());
         reported_ = true;
     }
     if (f) TTF_SetFontWrappedAlign(f, TTF_WRAPPED_ALIGN_CENTER);

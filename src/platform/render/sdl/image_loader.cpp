@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -87,6 +88,20 @@ DecodedImage loadImage(const std::string& path) {
     out.hasAlpha = surfaceHasAlpha(argb.get());
     out.surface = std::move(argb);
     return out;
+}
+
+std::string savePng(SDL_Surface* surface, const std::string& path) {
+    const std::string temp = path + ".part";
+    std::error_code ec;
+    if (IMG_SavePNG(surface, temp.c_str()) != 0) {
+        std::string error = IMG_GetError();
+        std::filesystem::remove(temp, ec);
+        return error.empty() ? "cannot be written" : error;
+    }
+    std::filesystem::rename(temp, path, ec);
+    if (!ec) return {};
+    std::filesystem::remove(temp, ec);
+    return "cannot be written";
 }
 
 bool surfaceHasAlpha(SDL_Surface* s) {

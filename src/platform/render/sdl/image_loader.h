@@ -28,6 +28,10 @@ struct DecodedImage {
 // Decodes the file at path. Never throws; bad or empty files give an error.
 DecodedImage loadImage(const std::string& path);
 
+// Writes the surface as a PNG file at path, beside it first and then renamed over it, so a
+// reader never finds half a file. Empty on success, otherwise why not.
+std::string savePng(SDL_Surface* surface, const std::string& path);
+
 // True when some pixel of an ARGB8888 surface is not fully opaque.
 bool surfaceHasAlpha(SDL_Surface* argb);
 

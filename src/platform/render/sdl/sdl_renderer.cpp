@@ -5,20 +5,17 @@
 #include "platform/render/sdl/sdl_renderer.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <filesystem>
-#include <system_error>
+#include <optional>
 
 #include "platform/core/label.h"
 #include "platform/engine.h"
-#include "platform/render/sdl/font_library.h"
 #include "platform/render/sdl/image_loader.h"
 #include "platform/render/sdl/quad_placement.h"
-#include "platform/render/sdl/render_context.h"
+#include "platform/render/sdl/render_log.h"
+#include "platform/render/sdl/texture_store.h"
 
 namespace eng::sdl {
 
@@ -27,14 +24,6 @@ namespace {
 // Copies bigger than this go through triangles, which clip per pixel: a rotated copy makes a
 // temporary surface of the whole box first.
 constexpr float kMaxCopySide = 8192.f;
-constexpr int kMaxTargetSide = 8192;
-
-void logLine(const std::string& line) {
-    if (Engine* e = Engine::currentOrNull())
-        e->platform().logLine(line);
-    else
-        std::fprintf(stderr, "%s\n", line.c_str());
-}
 
 Size designSize() {
     if (Engine* e = Engine::currentOrNull()) {
@@ -44,15 +33,15 @@ Size designSize() {
     return kDesignSize;
 }
 
-std::string imagePath(const std::string& name) {
-    // Absolute names are files the game wrote itself (snapshots in the writable folder).
-    if (!name.empty() && name[0] == '/') return name;
-    if (Engine* e = Engine::currentOrNull()) return e->assetPath(name);
-    return name;
-}
-
 Uint8 toByte(float v) {
     return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f));
+}
+
+SDL_ScaleMode scaleModeFor(SDL_Renderer* r) {
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(r, &info);
+    // Filtering costs the software blitter about ten times per copy; GPUs do it for free.
+    return (info.flags & SDL_RENDERER_SOFTWARE) ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
 }
 
 struct SrcRect {
@@ -64,20 +53,14 @@ class SdlRenderer final : public Renderer {
     SdlRenderer(SDL_Renderer* renderer, SurfacePtr surface, bool drawFrames, bool present)
         : renderer_(renderer),
           surface_(std::move(surface)),
-          context_(std::make_shared<RenderContext>(renderer)),
-          fonts_(FontLibrary::shared()),
           drawFrames_(drawFrames),
           present_(present) {
-        SDL_RendererInfo info{};
-        SDL_GetRendererInfo(renderer_, &info);
-        // Filtering costs the software blitter about ten times per copy; GPUs do it for free.
-        scaleMode_ =
-            (info.flags & SDL_RENDERER_SOFTWARE) ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
+        store_.emplace(renderer_, scaleModeFor(renderer_));
     }
 
     ~SdlRenderer() override {
-        // SDL_DestroyRenderer frees the renderer's textures: the slots must not do it again.
-        context_->releaseAll(true);
+        // The store frees its textures first: SDL_DestroyRenderer would free them too.
+        store_.reset();
         SDL_DestroyRenderer(renderer_);
     }
 
@@ -107,7 +90,7 @@ class SdlRenderer final : public Renderer {
     void drawTexture(const Texture& tex, const Rect& src, const Rect& dst,
                      const DrawParams& params) override {
         if (!drawing_) return;
-        TextureSlot* slot = textureSlot(tex);
+        TextureSlot* slot = store_->image(tex);
         if (!slot) return;
         // Texture units may differ from the decoded pixels (a placeholder capped in size).
         const float kx = tex.size.width > 0 ? slot->width / tex.size.width : 1.f;
@@ -120,7 +103,7 @@ class SdlRenderer final : public Renderer {
 
     void drawLabel(Label& label, const DrawParams& params) override {
         if (!drawing_ || label.getString().empty()) return;
-        TextureSlot* slot = labelSlot(label);
+        TextureSlot* slot = store_->text(label);
         if (!slot || !slot->usable()) return;
         const Size box = label.getContentSize();
         const float w = static_cast<float>(slot->width), h = static_cast<float>(slot->height);
@@ -136,12 +119,12 @@ class SdlRenderer final : public Renderer {
         SDL_RenderFillRect(renderer_, nullptr);
     }
 
-    void invalidate() override { context_->releaseAll(false); }
+    void invalidate() override { store_->invalidate(); }
 
     bool canDrawOffscreen() const override { return SDL_RenderTargetSupported(renderer_); }
 
     bool clearTexture(Texture& target, Color4F c) override {
-        TextureSlot* slot = targetSlot(target);
+        TextureSlot* slot = store_->target(target);
         if (!slot) return false;
         SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
         SDL_SetRenderTarget(renderer_, slot->texture);
@@ -153,14 +136,14 @@ class SdlRenderer final : public Renderer {
 
     bool drawToTexture(Texture& target, Node& root, const AffineTransform& parentToWorld,
                        const Rect& view) override {
-        TextureSlot* slot = targetSlot(target);
+        TextureSlot* slot = store_->target(target);
         if (!slot) return false;
         // Game code may ask for this at any time, even between a frame's begin and end.
         SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
         const Pass saved = pass_;
         const bool wasDrawing = drawing_;
         if (SDL_SetRenderTarget(renderer_, slot->texture) != 0) {
-            logLine(std::string("Cannot draw off screen: ") + SDL_GetError());
+            logRenderLine(std::string("Cannot draw off screen: ") + SDL_GetError());
             return false;
         }
         setPass(view, slot->width, slot->height);
@@ -173,41 +156,24 @@ class SdlRenderer final : public Renderer {
     }
 
     bool saveTextureAsPng(Texture& target, const std::string& path) override {
-        TextureSlot* slot = slotIn(target.backend, context_.get());
-        if (!slot || !slot->usable() || !slot->target) {
-            logLine("Cannot save " + path + ": nothing was drawn into it");
+        TextureSlot* slot = store_->existingTarget(target);
+        if (!slot) {
+            logRenderLine("Cannot save " + path + ": nothing was drawn into it");
             return false;
         }
         SurfacePtr pixels(SDL_CreateRGBSurfaceWithFormat(0, slot->width, slot->height, 32,
                                                          SDL_PIXELFORMAT_ARGB8888));
-        if (!pixels) {
-            logLine("Cannot save " + path + ": " + SDL_GetError());
-            return false;
+        int read = -1;
+        if (pixels) {
+            SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+            SDL_SetRenderTarget(renderer_, slot->texture);
+            read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888,
+                                        pixels->pixels, pixels->pitch);
+            SDL_SetRenderTarget(renderer_, previous);
         }
-        SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
-        SDL_SetRenderTarget(renderer_, slot->texture);
-        const int read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888,
-                                              pixels->pixels, pixels->pitch);
-        SDL_SetRenderTarget(renderer_, previous);
-        if (read != 0) {
-            logLine("Cannot save " + path + ": " + SDL_GetError());
-            return false;
-        }
-        // Written beside, then renamed over: a reader never finds half a file.
-        const std::string temp = path + ".part";
-        std::error_code ec;
-        if (IMG_SavePNG(pixels.get(), temp.c_str()) != 0) {
-            logLine("Cannot save " + path + ": " + IMG_GetError());
-            std::filesystem::remove(temp, ec);
-            return false;
-        }
-        std::filesystem::rename(temp, path, ec);
-        if (ec) {
-            logLine("Cannot save " + path + ": " + ec.message());
-            std::filesystem::remove(temp, ec);
-            return false;
-        }
-        return true;
+        const std::string error = read == 0 ? savePng(pixels.get(), path) : SDL_GetError();
+        if (!error.empty()) logRenderLine("Cannot save " + path + ": " + error);
+        return error.empty();
     }
 
   private:
@@ -221,99 +187,6 @@ class SdlRenderer final : public Renderer {
         pass_.view = viewTransform(view, static_cast<float>(w), static_cast<float>(h));
         pass_.width = static_cast<float>(w);
         pass_.height = static_cast<float>(h);
-    }
-
-    std::shared_ptr<TextureSlot> newSlot() { return std::make_shared<TextureSlot>(context_); }
-
-    TextureSlot* textureSlot(const Texture& tex) {
-        // The back-end pointer is this renderer's cache, not part of the texture's value.
-        std::shared_ptr<void>& cache = const_cast<Texture&>(tex).backend;
-        TextureSlot* slot = slotIn(cache, context_.get());
-        if (slot && slot->usable()) return slot;
-        if (slot && slot->target) return nullptr;  // its pixels went with the old surface
-        if (!slot) {
-            // Nameless textures are render targets of another renderer: nothing to load.
-            if (tex.name.empty()) return nullptr;
-            auto fresh = newSlot();
-            slot = fresh.get();
-            cache = fresh;
-        }
-        if (!tex.missing && !slot->decodeFailed) {
-            DecodedImage img = loadImage(imagePath(tex.name));
-            if (img.surface) {
-                slot->adopt(SDL_CreateTextureFromSurface(renderer_, img.surface.get()),
-                            img.hasAlpha);
-            } else {
-                slot->decodeFailed = true;
-                logLine("Cannot decode image " + tex.name + ": " + img.error);
-            }
-        }
-        if (!slot->texture) {
-            SurfacePtr box = makePlaceholder(tex.size, tex.name, fonts_.get());
-            if (box) slot->adopt(SDL_CreateTextureFromSurface(renderer_, box.get()), false);
-        }
-        if (!slot->texture) return nullptr;
-        SDL_SetTextureScaleMode(slot->texture, scaleMode_);
-        return slot;
-    }
-
-    TextureSlot* labelSlot(Label& label) {
-        const std::string key = label.getFontName() + '\x1f' +
-                                std::to_string(std::lround(label.getFontSize())) + '\x1f' +
-                                label.getString();
-        TextureSlot* slot = slotIn(label.renderCache, context_.get());
-        if (slot && label.renderCacheKey == key && (slot->usable() || slot->decodeFailed))
-            return slot;
-        if (!slot) {
-            auto fresh = newSlot();
-            slot = fresh.get();
-            label.renderCache = fresh;
-        }
-        slot->release();
-        slot->decodeFailed = false;
-        label.renderCacheKey = key;
-        TTF_Font* font = fonts_->font(label.getFontName(), label.getFontSize());
-        // White text, coloured by modulation: a colour change needs no new texture.
-        SDL_Surface* text = font ? TTF_RenderUTF8_Blended_Wrapped(font, label.getString().c_str(),
-                                                                  SDL_Color{255, 255, 255, 255}, 0)
-                                 : nullptr;
-        if (!text) {
-            slot->decodeFailed = true;  // text without visible glyphs, or no font: not retried
-            return slot;
-        }
-        SurfacePtr owned(text);
-        slot->adopt(SDL_CreateTextureFromSurface(renderer_, owned.get()), true);
-        if (slot->texture) SDL_SetTextureScaleMode(slot->texture, scaleMode_);
-        return slot;
-    }
-
-    TextureSlot* targetSlot(Texture& target) {
-        TextureSlot* slot = slotIn(target.backend, context_.get());
-        if (slot && slot->usable()) return slot;
-        if (!slot) {
-            auto fresh = newSlot();
-            slot = fresh.get();
-            target.backend = fresh;
-        }
-        slot->target = true;
-        const auto side = [](float v) {
-            return std::clamp(static_cast<int>(std::lround(v)), 1, kMaxTargetSide);
-        };
-        SDL_Texture* tex =
-            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                              side(target.size.width), side(target.size.height));
-        if (!tex) {
-            logLine(std::string("Cannot make an off-screen image: ") + SDL_GetError());
-            return nullptr;
-        }
-        slot->adopt(tex, true);
-        slot->setBlendMode(SDL_BLENDMODE_BLEND);
-        SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
-        SDL_SetRenderTarget(renderer_, tex);
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-        SDL_RenderClear(renderer_);
-        SDL_SetRenderTarget(renderer_, previous);
-        return slot;
     }
 
     void drawSlot(TextureSlot& slot, const SrcRect& src, const Rect& dst,
@@ -376,12 +249,10 @@ class SdlRenderer final : public Renderer {
 
     SDL_Renderer* renderer_;
     SurfacePtr surface_;  // the software renderer's output (freed after the renderer)
-    std::shared_ptr<RenderContext> context_;
-    std::shared_ptr<FontLibrary> fonts_;
+    std::optional<TextureStore> store_;
     bool drawFrames_, present_;
     bool drawing_ = false;
     Pass pass_;
-    SDL_ScaleMode scaleMode_ = SDL_ScaleModeNearest;
 };
 
 }  // namespace
@@ -392,7 +263,7 @@ std::unique_ptr<Renderer> makeSoftwareRenderer(Size pixels, bool drawFrames) {
     SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
     SDL_Renderer* r = surface ? SDL_CreateSoftwareRenderer(surface.get()) : nullptr;
     if (!r) {
-        logLine(std::string("Cannot make a software renderer: ") + SDL_GetError());
+        logRenderLine(std::string("Cannot make a software renderer: ") + SDL_GetError());
         return nullptr;
     }
     return std::make_unique<SdlRenderer>(r, std::move(surface), drawFrames, false);
@@ -404,7 +275,7 @@ std::unique_ptr<Renderer> makeWindowRenderer(SDL_Window* window) {
         SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
     if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!r) {
-        logLine(std::string("Cannot make a renderer for the window: ") + SDL_GetError());
+        logRenderLine(std::string("Cannot make a renderer for the window: ") + SDL_GetError());
         return nullptr;
     }
     return std::make_unique<SdlRenderer>(r, nullptr, true, true);
