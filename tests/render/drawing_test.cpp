@@ -204,3 +204,31 @@ TEST(ExactFit, TheDesignSpaceFillsAnyWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HugeQuads, TurnedSpritesFarBiggerThanTheScreenStillDraw) {
+    // A rotated copy would need a temporary image of the whole box (gigabytes here): such
+    // sprites go through the clipped triangle path instead.
+    struct Case {
+        float scale, rotation;
+    };
+    for (const Case c : {Case{400.f, 30.f}, Case{-400.f, 0.f}, Case{2000.f, 90.f}}) {
+        SCOPED_TRACE(c.scale);
+        RenderWorld world;
+        auto scene = solidScene({0, 0, 0});
+        auto huge = eng::Sprite::create("render/white.png");
+        huge->setPosition(384, 512);
+        huge->setScale(c.scale);
+        huge->setRotation(c.rotation);
+        huge->setColor({0, 200, 0});
+        scene->addChild(huge);
+        world.show(scene);
+        const Image shot = world.screenshot();
+        ASSERT_TRUE(shot.valid());
+        for (const auto& [x, y] : {std::pair{384, 512}, std::pair{5, 5}, std::pair{760, 1015}})
+            expectNear(rgbOf(shot.at(x, y)), {0, 200, 0}, 4, "inside the huge sprite");
+    }
+}
+
+}  // namespace

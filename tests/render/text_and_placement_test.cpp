@@ -117,4 +117,24 @@ TEST(QuadPlacement, ZeroScaleDrawsNothing) {
     EXPECT_TRUE(placeQuad(screen(), Rect(0, 0, 40, 0), false, false).empty);
 }
 
+TEST(QuadPlacement, ClippingKeepsTheTextureWhereItWas) {
+    using eng::sdl::TexturedPoint;
+    // A 200 x 100 box from x = -100: its left half is off the 768 x 1024 output.
+    const std::array<TexturedPoint, 4> quad{
+        {{{-100, 100}, {0, 1}}, {{100, 100}, {1, 1}}, {{100, 0}, {1, 0}}, {{-100, 0}, {0, 0}}}};
+    const eng::sdl::TexturedPolygon poly = eng::sdl::clipQuad(quad, 768, 1024);
+    ASSERT_EQ(poly.count, 4);
+    for (int i = 0; i < poly.count; ++i) {
+        const TexturedPoint& p = poly.points[i];
+        EXPECT_GE(p.pos.x, 0.f);
+        // u follows x: the visible half starts half way through the image.
+        EXPECT_NEAR(p.uv.x, (p.pos.x + 100) / 200, 1e-5);
+        EXPECT_NEAR(p.uv.y, p.pos.y / 100, 1e-5);
+    }
+    // Wholly outside: nothing left.
+    std::array<TexturedPoint, 4> away = quad;
+    for (TexturedPoint& p : away) p.pos.x -= 1000;
+    EXPECT_LT(eng::sdl::clipQuad(away, 768, 1024).count, 3);
+}
+
 }  // namespace

@@ -71,4 +71,29 @@ QuadPlacement placeQuad(const AffineTransform& m, const Rect& dst, bool flipX, b
     return q;
 }
 
+TexturedPolygon clipQuad(const std::array<TexturedPoint, 4>& quad, float width, float height) {
+    TexturedPolygon poly;
+    for (const TexturedPoint& p : quad) poly.points[poly.count++] = p;
+    // One edge of the rectangle at a time: signed distance inside >= 0.
+    const auto clipBy = [&poly](auto inside) {
+        TexturedPolygon out;
+        for (int i = 0; i < poly.count && out.count < 8; ++i) {
+            const TexturedPoint& a = poly.points[i];
+            const TexturedPoint& b = poly.points[(i + 1) % poly.count];
+            const float da = inside(a.pos), db = inside(b.pos);
+            if (da >= 0) out.points[out.count++] = a;
+            if ((da >= 0) != (db >= 0) && out.count < 8) {
+                const float t = da / (da - db);
+                out.points[out.count++] = {a.pos + (b.pos - a.pos) * t, a.uv + (b.uv - a.uv) * t};
+            }
+        }
+        poly = out;
+    };
+    clipBy([](Vec2 p) { return p.x; });
+    clipBy([width](Vec2 p) { return width - p.x; });
+    clipBy([](Vec2 p) { return p.y; });
+    clipBy([height](Vec2 p) { return height - p.y; });
+    return poly;
+}
+
 }  // namespace eng::sdl

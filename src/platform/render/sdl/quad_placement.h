@@ -25,6 +25,21 @@ struct QuadPlacement {
 // rectangle.
 QuadPlacement placeQuad(const AffineTransform& toPixels, const Rect& dst, bool flipX, bool flipY);
 
+// A corner of a textured polygon: output pixels and texture coordinates (0..1).
+struct TexturedPoint {
+    Vec2 pos, uv;
+};
+
+// A convex polygon of at most 8 corners (a quad clipped by a rectangle).
+struct TexturedPolygon {
+    std::array<TexturedPoint, 8> points;
+    int count = 0;
+};
+
+// Clips a quad to the rectangle (0, 0) - (width, height), texture coordinates following.
+// Empty (count < 3) when nothing is left.
+TexturedPolygon clipQuad(const std::array<TexturedPoint, 4>& quad, float width, float height);
+
 // World space -> output pixels, the world rectangle view filling a width x height output.
 AffineTransform viewTransform(const Rect& view, float width, float height);
 

@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 
@@ -21,9 +22,9 @@ namespace eng::sdl {
 
 namespace {
 
-// Copies bigger than this go through triangles, which clip per pixel: a rotated copy makes a
-// temporary surface of the whole box first.
-constexpr float kMaxCopySide = 8192.f;
+// Copies bigger than this go through triangles clipped to the output: the software renderer
+// scales (and turns) a copy into a temporary image of its whole box first, 4 bytes a pixel.
+constexpr float kMaxCopyArea = 2048.f * 2048.f;
 
 Size designSize() {
     if (Engine* e = Engine::currentOrNull()) {
@@ -199,14 +200,15 @@ class SdlRenderer final : public Renderer {
         slot.setBlendMode(params.additive                           ? SDL_BLENDMODE_ADD
                           : (slot.hasAlpha || params.opacity < 255) ? SDL_BLENDMODE_BLEND
                                                                     : SDL_BLENDMODE_NONE);
-        if (q.rectangular && q.width <= kMaxCopySide && q.height <= kMaxCopySide) {
+        const bool plain = q.angle == 0.0 && !q.flipH && !q.flipV;
+        if (q.rectangular && q.width * q.height <= kMaxCopyArea) {
             slot.setColorMod(params.tint.r, params.tint.g, params.tint.b);
             slot.setAlphaMod(params.opacity);
             SDL_Rect s{static_cast<int>(std::lround(src.x)), static_cast<int>(std::lround(src.y)),
                        std::max(1, static_cast<int>(std::lround(src.w))),
                        std::max(1, static_cast<int>(std::lround(src.h)))};
             SDL_FRect d{q.centerX - q.width * 0.5f, q.centerY - q.height * 0.5f, q.width, q.height};
-            if (q.angle == 0.0 && !q.flipH && !q.flipV) {
+            if (plain) {
                 SDL_RenderCopyF(renderer_, slot.texture, &s, &d);
             } else {
                 const int flip =
@@ -219,7 +221,8 @@ class SdlRenderer final : public Renderer {
         drawTriangles(slot, src, q, params);
     }
 
-    // Skewed quads: two triangles with the colour on the vertices. The texture's own
+    // Skewed or huge quads: triangles with the colour on the vertices, clipped to the output
+    // first (the software rasteriser loses its way with far-away corners). The texture's own
     // modulation is set to neutral so that no back-end applies the colour twice.
     void drawTriangles(TextureSlot& slot, const SrcRect& src, const QuadPlacement& q,
                        const DrawParams& params) {
@@ -230,12 +233,24 @@ class SdlRenderer final : public Renderer {
         float vTop = src.y / th, vBottom = (src.y + src.h) / th;
         if (params.flipX) std::swap(u0, u1);
         if (params.flipY) std::swap(vTop, vBottom);
+        const std::array<TexturedPoint, 4> quad{{{q.corners[0], {u0, vBottom}},
+                                                 {q.corners[1], {u1, vBottom}},
+                                                 {q.corners[2], {u1, vTop}},
+                                                 {q.corners[3], {u0, vTop}}}};
+        const TexturedPolygon poly = clipQuad(quad, pass_.width, pass_.height);
+        if (poly.count < 3) return;
         const SDL_Color c{params.tint.r, params.tint.g, params.tint.b, params.opacity};
-        const SDL_FPoint uv[4] = {{u0, vBottom}, {u1, vBottom}, {u1, vTop}, {u0, vTop}};
-        SDL_Vertex v[4];
-        for (int i = 0; i < 4; ++i) v[i] = {{q.corners[i].x, q.corners[i].y}, c, uv[i]};
-        static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
-        SDL_RenderGeometry(renderer_, slot.texture, v, 4, kIndices, 6);
+        std::array<SDL_Vertex, 8> v;
+        std::array<int, 18> indices;
+        for (int i = 0; i < poly.count; ++i) {
+            const TexturedPoint& p = poly.points[i];
+            v[i] = {{p.pos.x, p.pos.y}, c, {p.uv.x, p.uv.y}};
+        }
+        int n = 0;
+        for (int i = 1; i + 1 < poly.count; ++i) {
+            indices[n++] = 0, indices[n++] = i, indices[n++] = i + 1;
+        }
+        SDL_RenderGeometry(renderer_, slot.texture, v.data(), poly.count, indices.data(), n);
     }
 
     bool offScreen(const QuadPlacement& q) const {
