@@ -94,7 +94,12 @@ int runDesktop(const CommandLine& cl, bool deviceLanguageGiven) {
             app->applicationWillEnterForeground();
     };
     hooks.screenshot = [&] {
-        const std::string path = data + "screenshot-" + std::to_string(++shots) + ".png";
+        // Numbered on from the pictures of earlier runs, never over them.
+        std::string path;
+        std::error_code exists;
+        do {
+            path = data + "screenshot-" + std::to_string(++shots) + ".png";
+        } while (std::filesystem::exists(path, exists));
         const std::string err = eng::sdl::saveScreenshot(*engine, path);
         if (err.empty())
             engine->platform().log("screenshot saved to %s", path.c_str());
