@@ -1,0 +1,348 @@
+// The real program in a real window: an X server of its own (Xvfb) for each test, the game
+// started on it, looked at through the server's pixels and its own F12 screenshots, and driven
+// by mouse and keys the way a person would. Skipped where the X tools are not installed.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <thread>
+
+#include "desktop/child_process.h"
+#include "desktop/rgb_image.h"
+#include "driver/driver_test_support.h"
+
+namespace glimmora::testing {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+const std::string kProgram = GLIMMORA_BUILD_DIR "glimmora";
+// Generous: a sanitizer build on a busy machine starts and draws several times slower.
+constexpr auto kStartTimeout = 60s;
+constexpr auto kReactTimeout = 20s;
+constexpr auto kExitTimeout = 30s;
+const std::string kEarlierPicture = "an earlier session's picture";
+// The splash's play button, in design units.
+constexpr float kPlayX = 398, kPlayY = 177;
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// Where a design point lands in a W x H window (exact fit, y up in design space).
+std::pair<int, int> windowPixel(float x, float y, int w, int h) {
+    return {static_cast<int>(x * w / 768.f), static_cast<int>(h - y * h / 1024.f)};
+}
+
+Rgb pixelAtDesignPoint(const RgbImage& img, float x, float y) {
+    auto [px, py] = windowPixel(x, y, img.width, img.height);
+    return img.at(std::clamp(px, 0, img.width - 1), std::clamp(py, 0, img.height - 1));
+}
+
+// The splash as a person sees it: a picture behind the centre and the play button drawn.
+bool showsSplash(const RgbImage& img) {
+    return lit(pixelAtDesignPoint(img, 384, 512)) && lit(pixelAtDesignPoint(img, kPlayX, kPlayY));
+}
+
+std::string describeExit(const std::optional<int>& status) {
+    if (!status) return "still running";
+    if (WIFEXITED(*status)) return "exit status " + std::to_string(WEXITSTATUS(*status));
+    if (WIFSIGNALED(*status)) return "killed by signal " + std::to_string(WTERMSIG(*status));
+    return "ended oddly";
+}
+
+// Sanitizer reports in a log (the sanitizer build's children inherit its options).
+bool hasSanitizerReport(const std::string& log) {
+    return log.find("AddressSanitizer") != std::string::npos ||
+           log.find("LeakSanitizer") != std::string::npos ||
+           log.find("runtime error:") != std::string::npos;
+}
+
+// How the window draws: what SDL picks on this system (OpenGL where there is a driver, even a
+// software one as under Xvfb), or SDL's software renderer, the fallback without OpenGL.
+enum class Drawing { kSystemChoice, kSoftware };
+
+void PrintTo(Drawing d, std::ostream* os) {
+    *os << (d == Drawing::kSoftware ? "software" : "system choice");
+}
+
+std::string envOr(const char* name) {
+    const char* v = std::getenv(name);
+    return v ? v : "";
+}
+
+class DesktopGame : public ::testing::TestWithParam<Drawing> {
+  protected:
+    void SetUp() override {
+        xvfb_ = findOnPath("Xvfb");
+        xdotool_ = findOnPath("xdotool");
+        xwd_ = findOnPath("xwd");
+        if (xvfb_.empty() || xdotool_.empty() || xwd_.empty())
+            GTEST_SKIP() << "needs Xvfb, xdotool and xwd (Debian packages xvfb, xdotool, "
+                            "x11-apps) to play in a window";
+        ASSERT_NO_FATAL_FAILURE(startServer());
+        // A picture from an earlier session, which F12 must not overwrite.
+        std::ofstream(data_.path() + "screenshot-1.png") << kEarlierPicture;
+        ASSERT_NO_FATAL_FAILURE(startGame());
+        ASSERT_NO_FATAL_FAILURE(waitForWindow());
+    }
+
+    void TearDown() override {
+        game_.reset();  // killed if a failed test left it running
+        if (server_) {
+            server_->signal(SIGTERM);
+            if (!server_->waitFor(10s)) server_->signal(SIGKILL);
+        }
+        server_.reset();
+    }
+
+    // An X server on a display number it picks itself (free, whatever else runs here).
+    void startServer() {
+        int fds[2];
+        ASSERT_EQ(pipe2(fds, O_CLOEXEC), 0);
+        ChildProcess::Options o;
+        o.argv = {xvfb_,       "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1100x24",
+                  "-nolisten", "tcp"};
+        o.inheritFd = fds[1];
+        o.stderrFile = folder_.path() + "xvfb.txt";
+        server_ = std::make_unique<ChildProcess>(o);
+        close(fds[1]);
+        std::string number;
+        const auto end = Clock::now() + kStartTimeout;
+        while (number.find('\n') == std::string::npos && Clock::now() < end) {
+            pollfd p{fds[0], POLLIN, 0};
+            if (poll(&p, 1, 100) <= 0) continue;
+            char c[16];
+            const ssize_t n = read(fds[0], c, sizeof c);
+            if (n <= 0) break;  // the server ended
+            number.append(c, static_cast<size_t>(n));
+        }
+        close(fds[0]);
+        ASSERT_TRUE(server_->started()) << server_->error();
+        ASSERT_NE(number.find('\n'), std::string::npos)
+            << "Xvfb did not start: " << readFile(folder_.path() + "xvfb.txt");
+        display_ = ":" + number.substr(0, number.find('\n'));
+    }
+
+    void startGame() {
+        ChildProcess::Options o;
+        o.argv = {kProgram, "--data", data_.path()};
+        o.setEnv = {{"DISPLAY", display_}, {"SDL_AUDIODRIVER", "dummy"}};
+        o.unsetEnv = {"SDL_VIDEODRIVER", "WAYLAND_DISPLAY", "SDL_RENDER_DRIVER"};
+        const std::string asan = envOr("ASAN_OPTIONS"), lsan = envOr("LSAN_OPTIONS");
+        if (GetParam() == Drawing::kSoftware) {
+            o.setEnv["SDL_RENDER_DRIVER"] = "software";
+            o.setEnv["SDL_FRAMEBUFFER_ACCELERATION"] = "0";
+            // D-Bus keeps its caches until dbus_shutdown(), which SDL leaves to the program and
+            // the program cannot call: not our leak. Everything else is still checked.
+            const std::string suppressions = folder_.path() + "lsan-suppressions.txt";
+            std::ofstream(suppressions) << "leak:libdbus-1.so\n";
+            o.setEnv["LSAN_OPTIONS"] =
+                lsan + (lsan.empty() ? "" : ":") + "suppressions=" + suppressions;
+        } else {
+            // The system's OpenGL driver leaks when SDL unloads it, and after the unload its
+            // frames have no name to suppress by; the software run checks our leaks.
+            o.setEnv["ASAN_OPTIONS"] = asan + (asan.empty() ? "" : ":") + "detect_leaks=0";
+        }
+        o.stdoutFile = folder_.path() + "stdout.txt";
+        o.stderrFile = folder_.path() + "stderr.txt";
+        game_ = std::make_unique<ChildProcess>(o);
+        ASSERT_TRUE(game_->started()) << game_->error();
+    }
+
+    std::string gameLog() const { return readFile(folder_.path() + "stderr.txt"); }
+
+    void waitForWindow() {
+        const auto end = Clock::now() + kStartTimeout;
+        while (Clock::now() < end) {
+            const ToolRun found =
+                runTool({xdotool_, "search", "--onlyvisible", "--name", "^Glimmora$"}, display_);
+            std::istringstream ids(found.out);
+            if (found.status == 0 && std::getline(ids, window_) && !window_.empty()) return;
+            ASSERT_TRUE(game_->running()) << "the game ended (" << describeExit(game_->waitFor(0ms))
+                                          << ") before its window showed:\n"
+                                          << gameLog();
+            std::this_thread::sleep_for(100ms);
+        }
+        FAIL() << "no window named Glimmora after " << kStartTimeout.count() << " s:\n"
+               << gameLog();
+    }
+
+    // The window's pixels as the X server shows them.
+    std::optional<RgbImage> capture() {
+        const ToolRun dump = runTool({xwd_, "-silent", "-id", window_}, display_);
+        if (dump.status != 0) return std::nullopt;
+        std::string error;
+        return decodeXwd(dump.out, error);
+    }
+
+    // Captures until the picture passes the check; the last capture otherwise.
+    std::optional<RgbImage> waitForPicture(const std::function<bool(const RgbImage&)>& check,
+                                           std::chrono::seconds timeout, bool& passed) {
+        std::optional<RgbImage> last;
+        passed = false;
+        const auto end = Clock::now() + timeout;
+        while (Clock::now() < end && game_->running()) {
+            if (auto img = capture()) {
+                last = std::move(img);
+                if (check(*last)) {
+                    passed = true;
+                    return last;
+                }
+            }
+            std::this_thread::sleep_for(100ms);
+        }
+        return last;
+    }
+
+    // Keys and clicks go through the X server's test extension, as from a real keyboard and
+    // mouse; the pointer rests in the window so that it has the keyboard.
+    bool pointAt(float x, float y, const RgbImage& like) {
+        auto [px, py] = windowPixel(x, y, like.width, like.height);
+        return runTool({xdotool_, "mousemove", "--window", window_, std::to_string(px),
+                        std::to_string(py)},
+                       display_)
+                   .status == 0;
+    }
+    bool press(const std::string& key) {
+        return runTool({xdotool_, "key", key}, display_).status == 0;
+    }
+    bool click() { return runTool({xdotool_, "click", "1"}, display_).status == 0; }
+
+    // The F12 picture numbered n, once the game has written it.
+    std::optional<RgbImage> waitForScreenshot(int n) {
+        const std::string path = data_.path() + "screenshot-" + std::to_string(n) + ".png";
+        const auto end = Clock::now() + kReactTimeout;
+        while (Clock::now() < end) {
+            std::error_code ec;
+            if (std::filesystem::exists(path, ec)) {
+                std::string error;
+                return loadPng(path, error);
+            }
+            std::this_thread::sleep_for(50ms);
+        }
+        return std::nullopt;
+    }
+
+    // Ends the game as the window's close box does (SDL makes both its quit event) and
+    // checks that it left cleanly.
+    void expectCleanExitAfter(const std::function<void()>& ask) {
+        ask();
+        const std::optional<int> status = game_->waitFor(kExitTimeout);
+        const std::string log = gameLog();
+        ASSERT_TRUE(status) << "the game did not end within " << kExitTimeout.count() << " s";
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0)
+            << describeExit(status) << ":\n"
+            << log;
+        EXPECT_FALSE(hasSanitizerReport(log)) << log;
+    }
+
+    TempFolder folder_, data_;
+    std::string xvfb_, xdotool_, xwd_, display_, window_;
+    std::unique_ptr<ChildProcess> server_, game_;
+};
+
+TEST_P(DesktopGame, ShowsTheSplashAndAClickOnPlayOpensTheNextScreen) {
+    bool shown = false;
+    const auto splash = waitForPicture(showsSplash, kStartTimeout, shown);
+    ASSERT_TRUE(shown) << "the window never showed the splash ("
+                       << (splash ? "drawn" : "no capture") << "); game log:\n"
+                       << gameLog();
+
+    // F12 keeps the frame in the data folder, the same picture the window shows, numbered
+    // after the pictures already there.
+    ASSERT_TRUE(pointAt(384, 600, *splash));
+    ASSERT_TRUE(press("F12"));
+    const auto shot1 = waitForScreenshot(2);
+    ASSERT_TRUE(shot1) << "no screenshot after F12:\n" << gameLog();
+    EXPECT_EQ(shot1->width, splash->width);
+    EXPECT_EQ(shot1->height, splash->height);
+    EXPECT_LT(differingShare(*shot1, *splash), 0.1);
+
+    // Until the click, the splash stays.
+    const auto before = capture();
+    ASSERT_TRUE(before);
+    EXPECT_LT(differingShare(*before, *splash), 0.1);
+
+    ASSERT_TRUE(pointAt(kPlayX, kPlayY, *splash));
+    ASSERT_TRUE(click());
+    bool moved = false;
+    const auto next =
+        waitForPicture([&](const RgbImage& img) { return differingShare(img, *splash) > 0.5; },
+                       kReactTimeout, moved);
+    ASSERT_TRUE(moved) << "the click on play changed nothing in the window:\n" << gameLog();
+    EXPECT_FALSE(showsSplash(*next));
+
+    ASSERT_TRUE(press("F12"));
+    const auto shot2 = waitForScreenshot(3);
+    ASSERT_TRUE(shot2) << "no second screenshot:\n" << gameLog();
+    EXPECT_LT(differingShare(*shot2, *next), 0.1);
+    EXPECT_GT(differingShare(*shot2, *shot1), 0.5);
+
+    expectCleanExitAfter([&] { game_->signal(SIGTERM); });
+    EXPECT_EQ(readFile(data_.path() + "screenshot-1.png"), kEarlierPicture);
+}
+
+TEST_P(DesktopGame, EscapeOnTheSplashClosesTheGame) {
+    bool shown = false;
+    const auto splash = waitForPicture(showsSplash, kStartTimeout, shown);
+    ASSERT_TRUE(shown) << "the window never showed the splash; game log:\n" << gameLog();
+    ASSERT_TRUE(pointAt(384, 600, *splash));
+    expectCleanExitAfter([&] { ASSERT_TRUE(press("Escape")); });
+    EXPECT_NE(gameLog().find("exit flow"), std::string::npos) << gameLog();
+}
+
+INSTANTIATE_TEST_SUITE_P(Drawing, DesktopGame,
+                         ::testing::Values(Drawing::kSystemChoice, Drawing::kSoftware),
+                         [](const ::testing::TestParamInfo<Drawing>& info) {
+                             return info.param == Drawing::kSoftware ? "Software" : "SystemChoice";
+                         });
+
+// Where no display exists, the same command plays the splash headless and keeps pictures.
+TEST(DesktopProgram, WithoutADisplayTheDemoKeepsPicturesOfTheSplashAndOfPlay) {
+    TempFolder folder, data;
+    ChildProcess::Options o;
+    o.argv = {kProgram, "--data", data.path()};
+    o.unsetEnv = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
+    o.setEnv = {{"SDL_AUDIODRIVER", "dummy"}};
+    o.stdoutFile = folder.path() + "stdout.txt";
+    o.stderrFile = folder.path() + "stderr.txt";
+    ChildProcess demo(o);
+    ASSERT_TRUE(demo.started()) << demo.error();
+    const std::optional<int> status = demo.waitFor(kExitTimeout);
+    const std::string log = readFile(folder.path() + "stderr.txt");
+    ASSERT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0)
+        << describeExit(status) << ":\n"
+        << log;
+    EXPECT_EQ(readFile(folder.path() + "stdout.txt"), "Main_screen\n");
+    EXPECT_NE(log.find("no display here, so this is the headless demo"), std::string::npos) << log;
+
+    std::string error;
+    const auto splash = loadPng(data.path() + "demo-splash.png", error);
+    ASSERT_TRUE(splash) << error;
+    const auto after = loadPng(data.path() + "demo-after-play.png", error);
+    ASSERT_TRUE(after) << error;
+    EXPECT_NE(log.find(data.path() + "demo-splash.png"), std::string::npos) << log;
+    EXPECT_NE(log.find(data.path() + "demo-after-play.png"), std::string::npos) << log;
+    EXPECT_TRUE(showsSplash(*splash));
+    EXPECT_FALSE(showsSplash(*after));
+    EXPECT_GT(differingShare(*splash, *after), 0.5);
+}
+
+}  // namespace
+}  // namespace glimmora::testing
