@@ -12,6 +12,13 @@ namespace eng {
 
 namespace {
 constexpr int kChannels = 32;
+
+// SDL keeps per-thread state (its error text) until SDL_Quit; once the last subsystem is down,
+// quit fully so nothing is left behind.
+void quitAudioSubsystem() {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+}
 int mixVolume(float v) {
     return static_cast<int>(v * MIX_MAX_VOLUME + 0.5f);
 }
@@ -35,13 +42,14 @@ SdlAudio::SdlAudio(EventLog& events, std::string assetRoot, Platform* log)
     : RecordingAudio(events), root_(std::move(assetRoot)), log_(log) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         if (log_) log_->log("audio: no audio device (%s); the game stays silent", SDL_GetError());
+        quitAudioSubsystem();
         return;
     }
     Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         if (log_)
             log_->log("audio: cannot open the mixer (%s); the game stays silent", Mix_GetError());
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        quitAudioSubsystem();
         return;
     }
     open_ = true;
@@ -57,7 +65,7 @@ SdlAudio::~SdlAudio() {
     music_.reset();
     Mix_CloseAudio();
     Mix_Quit();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    quitAudioSubsystem();
 }
 
 void SdlAudio::logOnce(const std::string& file, const char* what) {
@@ -70,7 +78,11 @@ SdlAudio::Chunk* SdlAudio::chunkFor(const std::string& file) {
     auto it = chunks_.find(file);
     if (it == chunks_.end()) {
         auto chunk = std::make_shared<Chunk>();
-        chunk->chunk = Mix_LoadWAV((root_ + file).c_str());
+        // The stream is ours to close: SDL_mixer leaks it when it cannot decode the file.
+        if (SDL_RWops* rw = SDL_RWFromFile((root_ + file).c_str(), "rb")) {
+            chunk->chunk = Mix_LoadWAV_RW(rw, 0);
+            SDL_RWclose(rw);
+        }
         if (!chunk->chunk) logOnce(file, "sound");
         it = chunks_.emplace(file, std::move(chunk)).first;
     }
