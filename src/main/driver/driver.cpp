@@ -8,9 +8,11 @@
 
 #include "app/globals_registry.h"
 #include "app/native_entry.h"
+#include "bridge/desktop_java.h"
 #include "main/driver/command_syntax.h"
 #include "main/driver/driver_json.h"
 #include "platform/engine.h"
+#include "platform/java/record/recording_java.h"
 #include "platform/render/sdl/screenshot.h"
 #include "platform/render/sdl/sdl_renderer.h"
 #include "platform/render/sdl/ttf_text_measurer.h"
@@ -64,6 +66,10 @@ Driver::Driver(DriverOptions options) : options_(std::move(options)) {
     backends.text = eng::sdl::makeTextMeasurer();
     if (!options_.screenshot) options_.screenshot = eng::sdl::saveScreenshot;
     engine_ = std::make_unique<eng::Engine>(std::move(engineOptions), std::move(backends));
+    // The desktop's Java side; its exit flow is only logged, the script decides when to end.
+    auto java = std::make_unique<eng::RecordingJava>(engine_->events());
+    installDesktopJava(*java, engine_->platform(), nullptr);
+    engine_->setJava(std::move(java));
     idBase_ = eng::Node::create()->id();
     if (!options_.launch) return;
     try {
