@@ -50,6 +50,12 @@ TEST(Commands, ReachTheGame) {
          [](const json& s, const json& log) {
              EXPECT_TRUE(hasJavaCall(log, "getInstance")) << log["java"].dump();
              EXPECT_EQ(s["running"], "SplashActivity");
+             // The desktop Java side says what the exit flow does; the driver keeps running.
+             bool said = false;
+             for (const json& line : log["log"])
+                 said = said || line["text"].get<std::string>().find("exit flow") !=
+                                    std::string::npos;
+             EXPECT_TRUE(said) << log["log"].dump();
          }},
         {"back",  // queued only: no frame ran yet
          [](const json&, const json& log) { EXPECT_FALSE(hasJavaCall(log, "getInstance")); }},
