@@ -91,6 +91,10 @@ const BadCommand kBadCommands[] = {
     {"screenshot a/b.png", true},
     {"screenshot ..", true},
     {"screenshot x.png", false},
+    // The settings store's own files: a picture over them would lose the saved progress.
+    {"screenshot settings.json", true},
+    {"screenshot settings.json.prev", true},
+    {"screenshot settings.json.tmp", true},
     {"files x", true},
     {"quit now", true},
     {"tap \"398 177", true},

@@ -311,6 +311,10 @@ nlohmann::json Driver::cmdLog(const Args& args) {
 nlohmann::json Driver::cmdScreenshot(const Args& args) {
     if (!isPlainFileName(args[0]))
         return failure("FILE must be a plain file name (it is written in the writable folder)");
+    // The store keeps its file and its copies (".prev", ".tmp", ...) in the same folder.
+    const std::string& storeFile = engine_->options().storeFile;
+    if (args[0] == storeFile || args[0].rfind(storeFile + ".", 0) == 0)
+        return failure("FILE must not be one of the settings store's files (" + storeFile + "*)");
     if (!launched_) return failure(kNotLaunched);
     if (!options_.screenshot) return failure("no renderer yet");
     const std::string path = dataFolder_ + args[0];
