@@ -273,6 +273,62 @@ TEST_F(ActionTiming, ActionsOfANodeOffStageWaitUntilItEnters) {
     EXPECT_EQ(p->updates.back(), 1.f);
 }
 
+TEST_F(ActionTiming, QueuedActionsStartFromTheNodeAsItIsWhenItEnters) {
+    struct Case {
+        const char* name;
+        std::function<ActionPtr()> make;
+        std::function<void(Node&)> changeWhileQueued;
+        std::function<float(const Node&)> read;
+        float expected;  // after the action ran to its end
+    };
+    const Case cases[] = {
+        {"move by",
+         [] {
+             return MoveBy::create(0.5f, {10, 0});
+         },
+         [](Node& n) { n.setPosition(100, 0); }, [](const Node& n) { return n.getPositionX(); },
+         110.f},
+        {"rotate by", [] { return RotateBy::create(0.5f, 30); }, [](Node& n) { n.setRotation(45); },
+         [](const Node& n) { return n.getRotation(); }, 75.f},
+        {"scale by", [] { return ScaleBy::create(0.5f, 2.f); }, [](Node& n) { n.setScale(3.f); },
+         [](const Node& n) { return n.getScaleX(); }, 6.f},
+        {"jump by",
+         [] {
+             return JumpBy::create(0.5f, {0, -20}, 50, 2);
+         },
+         [](Node& n) { n.setPosition(0, 300); }, [](const Node& n) { return n.getPositionY(); },
+         280.f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NodePtr loose = Node::create();
+        auto probe = Probe::create(0.5f);
+        loose->runAction(c.make());
+        loose->runAction(probe);
+        frames(5);
+        c.changeWhileQueued(*loose);
+        EXPECT_EQ(probe->starts, 0);
+        scene->addChild(loose);
+        frames(1);
+        EXPECT_EQ(probe->starts, 1);
+        frames(30);
+        EXPECT_NEAR(c.read(*loose), c.expected, 1e-3f);
+        EXPECT_EQ(probe->stops, 1);
+    }
+
+    // A queued action stopped before its node enters never starts, nor runs its stop hook.
+    NodePtr loose = Node::create();
+    auto probe = Probe::create(0.5f);
+    Action* queued = loose->runAction(probe);
+    loose->stopAction(queued);
+    EXPECT_EQ(loose->getNumberOfRunningActions(), 0u);
+    scene->addChild(loose);
+    frames(40);
+    EXPECT_EQ(probe->starts, 0);
+    EXPECT_EQ(probe->stops, 0);
+    EXPECT_TRUE(probe->updates.empty());
+}
+
 TEST_F(ActionTiming, ActionStartedFromACallbackStepsInTheSameFrame) {
     NodePtr other = addNode(scene);
     auto p = Probe::create(0.5f);

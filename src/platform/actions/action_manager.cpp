@@ -17,6 +17,9 @@ struct Record {
     ActionPtr action;
     bool fresh = true;  // not stepped yet: its first step applies t = 0
     bool dead = false;
+    // Run on a node off stage: the start hook waits for the first step, so the action reads
+    // the node as it is when its scene runs, not as it was when the action was queued.
+    bool queued = false;
 };
 
 struct Element {
@@ -58,9 +61,15 @@ struct ActionManager::Impl {
     }
 
     void stepRecord(const ElementPtr& el, size_t i, float dt) {
+        if (el->records[i].dead) return;
+        ActionPtr a = el->records[i].action;  // keeps the action alive through its call-backs
+        if (el->records[i].queued) {
+            el->records[i].queued = false;
+            a->startWithTarget(el->target);
+            // The start hook may have stopped the action, paused or dropped the node.
+            if (el->dead || el->paused || el->records[i].dead) return;
+        }
         Record& r = el->records[i];
-        if (r.dead) return;
-        ActionPtr a = r.action;  // keeps the action alive through its call-backs
         const bool fresh = r.fresh;
         r.fresh = false;
         a->step(fresh ? 0.f : dt);
@@ -123,15 +132,27 @@ void ActionManager::addAction(const ActionPtr& action, Node* target, bool paused
         impl_->elements.push_back(e);
         el = e.get();
     }
-    el->records.push_back({action, true, false});
+    const bool queue = paused;
+    el->records.push_back({action, true, false, queue});
     if (impl_->updating) impl_->addedWhileUpdating = true;
-    action->startWithTarget(target);
+    if (!queue) action->startWithTarget(target);
 }
 
 void ActionManager::removeAction(Action* action) {
     if (!action) return;
     Element* el = impl_->find(action->getTarget());
+    if (!el) {
+        // A queued action has no target yet: look for its record.
+        for (const ElementPtr& e : impl_->elements) {
+            if (e->dead) continue;
+            for (const Record& r : e->records) {
+                if (!r.dead && r.action.get() == action) el = e.get();
+            }
+            if (el) break;
+        }
+    }
     if (!el) return;
+    Node* const target = el->target;
     for (size_t i = 0; i < el->records.size(); ++i) {
         Record& r = el->records[i];
         if (r.dead || r.action.get() != action) continue;
@@ -140,7 +161,7 @@ void ActionManager::removeAction(Action* action) {
         if (keep->isStarted()) keep->stop();
         break;
     }
-    if ((el = impl_->find(action->getTarget()))) impl_->sweep(el);
+    if ((el = impl_->find(target))) impl_->sweep(el);
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target) {

@@ -16,7 +16,8 @@ public:
     ActionManager();
     ~ActionManager();
 
-    // Starts the action on the target at once (start hook), paused when the target is.
+    // Starts the action on the target at once (start hook). A target off stage (paused) queues
+    // it instead: the start hook runs with its first step, once the target is on stage.
     void addAction(const ActionPtr& action, Node* target, bool paused);
     void removeAction(Action* action);
     // Stops every action of the target (stop hooks run).
