@@ -139,6 +139,34 @@ TEST_F(Input, HeldItemShowsSelectedUntilTheTouchLeavesOrEnds) {
     EXPECT_EQ(item->currentTexture()->name, "button.png");
 }
 
+TEST_F(Input, ASecondFingerOnAHeldMenuNeitherStealsNorStrandsTheHeldItem) {
+    int otherFired = 0;
+    auto other = MenuItemImage::create("button.png", "", [&](MenuItem*) { ++otherFired; });
+    other->setPosition(500, 300);
+    menu->addItem(other);
+    touch(TouchPhase::Began, {200, 300}, 1);
+    frames(1);
+    touch(TouchPhase::Began, {500, 300}, 2);
+    frames(1);
+    EXPECT_TRUE(item->isSelected());
+    EXPECT_FALSE(other->isSelected());
+    // The menu follows one touch: the second is not its own, so the layers hear it.
+    EXPECT_EQ(layer->began, 1);
+    touch(TouchPhase::Ended, {200, 300}, 1);
+    frames(1);
+    EXPECT_FALSE(item->isSelected());
+    EXPECT_EQ(fired, 1);
+    touch(TouchPhase::Ended, {500, 300}, 2);
+    frames(1);
+    EXPECT_FALSE(other->isSelected());
+    EXPECT_EQ(otherFired, 0);
+    EXPECT_EQ(layer->ended, 1);
+    // Free again for the next touch.
+    tap({500, 300});
+    EXPECT_EQ(otherFired, 1);
+    EXPECT_EQ(layer->began, 1);
+}
+
 TEST_F(Input, TopmostMenuClaimsFirst) {
     auto over = Menu::create();
     int overFired = 0;

@@ -93,6 +93,8 @@ MenuItem* Menu::itemForWorldPoint(Vec2 world) const {
 }
 
 bool Menu::touchBegan(Vec2 world) {
+    // One touch at a time: a second finger must not take over (and strand) the held item.
+    if (tracking_) return false;
     MenuItem* item = itemForWorldPoint(world);
     if (!item) return false;
     tracking_ = true;

@@ -73,7 +73,8 @@ public:
 
     // The topmost enabled, shown item under a world point, or null.
     MenuItem* itemForWorldPoint(Vec2 world) const;
-    // Touch handling driven by the touch dispatcher (touch id claimed by this menu).
+    // Touch handling driven by the touch dispatcher (touch id claimed by this menu). A menu
+    // follows one touch at a time: while one is held it claims no other.
     bool touchBegan(Vec2 world);
     void touchMoved(Vec2 world);
     void touchEnded(Vec2 world);
