@@ -245,6 +245,47 @@ TEST_F(ActionTiming, StopHooksRunOnceWhenEndingMovingOnOrStopped) {
     }
 }
 
+TEST_F(ActionTiming, AStopHookThatStopsTheNodesActionsRunsOnce) {
+    // Ends by stopping everything on its node, the way a custom "finish" action might.
+    class Halting : public Probe {
+      public:
+        void stop() override {
+            ++stops;
+            if (stops < 3 && target_) target_->stopAllActions();  // bounded, should it recur
+            ActionInterval::stop();
+        }
+    };
+    struct Case {
+        const char* name;
+        std::function<ActionPtr(const FiniteTimeActionPtr&, const FiniteTimeActionPtr&)> wrap;
+    };
+    const Case cases[] = {
+        {"alone", [](auto h, auto) { return h; }},
+        {"in a sequence", [](auto h, auto next) { return Sequence::create(h, next); }},
+        {"in a spawn", [](auto h, auto) { return Spawn::create(h, DelayTime::create(1.f)); }},
+        {"repeated", [](auto h, auto) { return Repeat::create(h, 3); }},
+        {"repeated forever",
+         [](auto h, auto) {
+             return RepeatForever::create(std::static_pointer_cast<ActionInterval>(h));
+         }},
+        {"in a sequence in a repeat",
+         [](auto h, auto next) { return Repeat::create(Sequence::create(h, next), 2); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NodePtr n = addNode(scene);
+        auto halting = std::make_shared<Halting>();
+        halting->initWithDuration(0.25f);
+        auto next = Probe::create(0.25f);
+        n->runAction(c.wrap(halting, next));
+        frames(1 + 30);
+        EXPECT_EQ(halting->starts, 1);
+        EXPECT_EQ(halting->stops, 1);
+        EXPECT_EQ(next->starts, 0);
+        EXPECT_EQ(n->getNumberOfRunningActions(), 0u);
+    }
+}
+
 TEST_F(ActionTiming, StopAllActionsStopsEverySpawnedChildOnce) {
     auto a = Probe::create(1.f), b = Probe::create(0.25f);
     node->runAction(Spawn::create(a, b));

@@ -19,6 +19,14 @@ void driveTo(FiniteTimeAction& a, double local) {
     }
 }
 
+// Runs a finished child's stop hook. The flag is up meanwhile, so a hook that stops the
+// composition (by stopping the node's actions, say) does not get the child stopped twice.
+void stopChild(Action& child, bool& stopping) {
+    stopping = true;
+    child.stop();
+    stopping = false;
+}
+
 FiniteTimeActionPtr cloneFinite(const FiniteTimeActionPtr& a) {
     return std::dynamic_pointer_cast<FiniteTimeAction>(a->clone());
 }
@@ -90,7 +98,7 @@ void Sequence::run(double time) {
         driveTo(a, time - start);
         if (!started_) return;  // a call-back stopped the sequence
         if (!a.isDone() || current_ + 1 >= n) return;
-        a.stop();
+        stopChild(a, stoppingChild_);
         if (!started_) return;
         ++current_;
         actions_[size_t(current_)]->startWithTarget(target_);
@@ -98,7 +106,7 @@ void Sequence::run(double time) {
 }
 
 void Sequence::stop() {
-    if (current_ >= 0 && current_ < int(actions_.size())) {
+    if (current_ >= 0 && current_ < int(actions_.size()) && !stoppingChild_) {
         FiniteTimeAction& a = *actions_[size_t(current_)];
         if (a.isStarted()) a.stop();
     }
@@ -219,7 +227,7 @@ void Repeat::run(double time) {
         driveTo(*inner_, time - d * double(total_));
         if (!started_) return;
         if (!inner_->isDone()) return;
-        inner_->stop();
+        stopChild(*inner_, stoppingInner_);
         ++total_;
         if (total_ >= times_ || !started_) return;
         inner_->startWithTarget(target_);
@@ -231,7 +239,7 @@ bool Repeat::isDone() const {
 }
 
 void Repeat::stop() {
-    if (inner_ && inner_->isStarted()) inner_->stop();
+    if (inner_ && inner_->isStarted() && !stoppingInner_) inner_->stop();
     ActionInterval::stop();
 }
 
@@ -270,7 +278,7 @@ void RepeatForever::step(float dt) {
     for (;;) {
         driveTo(*inner_, elapsed_ - runStart_);
         if (!started_ || !inner_->isDone()) return;
-        inner_->stop();
+        stopChild(*inner_, stoppingInner_);
         if (!started_) return;
         runStart_ += d;
         inner_->startWithTarget(target_);
@@ -280,7 +288,7 @@ void RepeatForever::step(float dt) {
 }
 
 void RepeatForever::stop() {
-    if (inner_ && inner_->isStarted()) inner_->stop();
+    if (inner_ && inner_->isStarted() && !stoppingInner_) inner_->stop();
     Action::stop();
 }
 

@@ -181,8 +181,9 @@ public:
 private:
     void run(double time);
     std::vector<FiniteTimeActionPtr> actions_;
-    std::vector<double> ends_;  // cumulative end time of each action (seconds)
-    int current_ = -1;          // index of the action under way, -1 before the first
+    std::vector<double> ends_;    // cumulative end time of each action (seconds)
+    int current_ = -1;            // index of the action under way, -1 before the first
+    bool stoppingChild_ = false;  // its stop hook is running: stopping us must not rerun it
 };
 
 class Spawn : public ActionInterval {
@@ -221,7 +222,8 @@ private:
     void run(double time);
     FiniteTimeActionPtr inner_;
     unsigned times_ = 1;
-    unsigned total_ = 0;  // completed runs
+    unsigned total_ = 0;          // completed runs
+    bool stoppingInner_ = false;  // its stop hook is running: stopping us must not rerun it
 };
 
 class RepeatForever : public Action {
@@ -240,6 +242,7 @@ private:
     double elapsed_ = 0;   // seconds since the start
     double runStart_ = 0;  // seconds at which the current run of the inner action began
     bool firstTick_ = true;
+    bool stoppingInner_ = false;  // its stop hook is running: stopping us must not rerun it
 };
 
 class EaseBackOut : public ActionInterval {
