@@ -413,6 +413,30 @@ TEST_F(ActionTiming, NodesRemovedByTheirOwnCallbacksAreReleasedSafely) {
     EXPECT_EQ(scene->getChildrenCount(), 0u);
 }
 
+TEST_F(ActionTiming, WrappersOfNoActionCopyReverseAndRunAsNothing) {
+    struct Case {
+        const char* name;
+        ActionPtr wrapper;
+        bool reversible, endless;
+    };
+    const Case cases[] = {{"repeat", Repeat::create(nullptr, 3), true, false},
+                          {"repeat forever", RepeatForever::create(nullptr), true, true},
+                          {"ease", EaseBackOut::create(nullptr), false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NodePtr n = addNode(scene);
+        ActionPtr copy = c.wrapper->clone(), back = c.wrapper->reverse();
+        ASSERT_TRUE(copy);
+        EXPECT_EQ(back != nullptr, c.reversible);
+        n->runAction(c.wrapper);
+        n->runAction(copy);
+        if (back) n->runAction(back);
+        frames(3);
+        EXPECT_EQ(n->getNumberOfRunningActions(), c.endless ? 3u : 0u);
+        EXPECT_EQ(n->getPosition(), Vec2(0, 0));
+    }
+}
+
 TEST_F(ActionTiming, StockActionsReachTheirEndValues) {
     struct Case {
         const char* name;

@@ -27,8 +27,13 @@ void stopChild(Action& child, bool& stopping) {
     stopping = false;
 }
 
+// Null stays null: the wrappers below accept an empty inner action and run as nothing.
 FiniteTimeActionPtr cloneFinite(const FiniteTimeActionPtr& a) {
-    return std::dynamic_pointer_cast<FiniteTimeAction>(a->clone());
+    return a ? std::dynamic_pointer_cast<FiniteTimeAction>(a->clone()) : nullptr;
+}
+
+std::shared_ptr<ActionInterval> cloneInterval(const std::shared_ptr<ActionInterval>& a) {
+    return a ? std::dynamic_pointer_cast<ActionInterval>(a->clone()) : nullptr;
 }
 
 std::vector<FiniteTimeActionPtr> withoutNulls(std::vector<FiniteTimeActionPtr> v) {
@@ -197,6 +202,7 @@ ActionPtr Repeat::clone() const {
 }
 
 ActionPtr Repeat::reverse() const {
+    if (!inner_) return clone();
     auto r = std::dynamic_pointer_cast<FiniteTimeAction>(inner_->reverse());
     return r ? create(r, times_) : nullptr;
 }
@@ -252,10 +258,11 @@ std::shared_ptr<RepeatForever> RepeatForever::create(std::shared_ptr<ActionInter
 }
 
 ActionPtr RepeatForever::clone() const {
-    return create(std::dynamic_pointer_cast<ActionInterval>(inner_->clone()));
+    return create(cloneInterval(inner_));
 }
 
 ActionPtr RepeatForever::reverse() const {
+    if (!inner_) return clone();
     auto r = std::dynamic_pointer_cast<ActionInterval>(inner_->reverse());
     return r ? create(r) : nullptr;
 }
@@ -302,7 +309,7 @@ std::shared_ptr<EaseBackOut> EaseBackOut::create(std::shared_ptr<ActionInterval>
 }
 
 ActionPtr EaseBackOut::clone() const {
-    return create(std::dynamic_pointer_cast<ActionInterval>(inner_->clone()));
+    return create(cloneInterval(inner_));
 }
 
 void EaseBackOut::startWithTarget(Node* t) {
