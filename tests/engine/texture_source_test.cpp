@@ -3,6 +3,7 @@
 // textures; the estimate measurer; what sprites and progress bars hand the renderer.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <string>
 
@@ -130,7 +131,9 @@ TEST_F(Textures, ProgressBarsDrawTheLeftPartOfTheirImage) {
     struct Case {
         float set, percent;
     };
-    for (const Case& c : {Case{40, 40}, Case{150, 100}, Case{-5, 0}, Case{12.5f, 12.5f}}) {
+    // Not a number (a 0 / 0 ratio) shows an empty bar.
+    for (const Case& c :
+         {Case{40, 40}, Case{150, 100}, Case{-5, 0}, Case{12.5f, 12.5f}, Case{std::nanf(""), 0}}) {
         SCOPED_TRACE(c.set);
         bar->setPercentage(c.set);
         EXPECT_EQ(bar->getPercentage(), c.percent);

@@ -2,6 +2,7 @@
 #include "platform/core/progress_timer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/render/renderer.h"
 
@@ -19,7 +20,8 @@ std::shared_ptr<ProgressTimer> ProgressTimer::create(const SpritePtr& sprite) {
 }
 
 void ProgressTimer::setPercentage(float p) {
-    percentage_ = std::clamp(p, 0.f, 100.f);
+    // Not a number (a 0 / 0 ratio, say) shows an empty bar rather than reaching the renderer.
+    percentage_ = std::isnan(p) ? 0.f : std::clamp(p, 0.f, 100.f);
 }
 
 void ProgressTimer::setOpacity(uint8_t o) {
