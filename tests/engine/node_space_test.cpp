@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "draw_recorder.h"
 #include "engine_fixture.h"
 #include "platform/core/sprite.h"
 
@@ -211,6 +212,47 @@ TEST_F(NodeSpace, DrawingOrderPutsNegativeZBehindTheParent) {
               (std::vector<std::string>{"neg2", "grandchild", "neg1", "parent", "zeroB", "zeroA"}));
     EXPECT_EQ(parent->getChildren()[3], zeroA);
     EXPECT_EQ(zeroB->getZOrder(), 0);
+}
+
+TEST_F(NodeSpace, LookStaysWithItsNodeAndHiddenNodesKeepRunning) {
+    auto rec = std::make_unique<DrawRecorder>();
+    DrawRecorder* r = rec.get();
+    engine_->setRenderer(std::move(rec));
+    ScenePtr scene = startScene();
+    auto parent = Sprite::create("parent");
+    parent->setOpacity(100);
+    parent->setColor({255, 0, 0});
+    scene->addChild(parent);
+    parent->addChild(Sprite::create("child"));
+    auto hidden = Sprite::create("hidden");
+    hidden->setVisible(false);
+    scene->addChild(hidden);
+    auto hiddenKid = Sprite::create("hiddenKid");
+    hidden->addChild(hiddenKid);
+    hidden->runAction(MoveBy::create(0.5f, {30, 0}));
+    hiddenKid->runAction(RotateBy::create(0.5f, 90));
+    int ticks = 0;
+    hiddenKid->schedule(
+        "tick", [&](float) { ++ticks; }, 0.25f);
+
+    frames(1 + 30);
+    ASSERT_EQ(r->records.size() % 2, 0u);
+    const std::vector<DrawRecord> last(r->records.end() - 2, r->records.end());
+    EXPECT_EQ(last[0].texture, "parent");
+    EXPECT_EQ(last[0].params.opacity, 100);
+    EXPECT_EQ(last[0].params.tint, (Color3B{255, 0, 0}));
+    // Neither opacity nor tint reaches the child.
+    EXPECT_EQ(last[1].texture, "child");
+    EXPECT_EQ(last[1].params.opacity, 255);
+    EXPECT_EQ(last[1].params.tint, kWhite);
+    for (const DrawRecord& d : r->records) {
+        EXPECT_NE(d.texture, "hidden");
+        EXPECT_NE(d.texture, "hiddenKid");
+    }
+    // Unseen, the hidden subtree still moves, turns and ticks.
+    EXPECT_FLOAT_EQ(hidden->getPositionX(), 30.f);
+    EXPECT_FLOAT_EQ(hiddenKid->getRotation(), 90.f);
+    EXPECT_EQ(ticks, 2);
 }
 
 }  // namespace
