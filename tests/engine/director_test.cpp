@@ -106,6 +106,36 @@ TEST_F(SceneFlow, FadeRunsTheIncomingSceneFromItsStartAndBlocksInput) {
     EXPECT_EQ(bLayer->ended, 1);
 }
 
+TEST_F(SceneFlow, FadingIntoTheSceneAlreadyShownKeepsItAlive) {
+    struct Case {
+        const char* name;
+        int fades;  // requested in one frame, each into the running scene
+    };
+    for (const Case& c : {Case{"one fade", 1}, Case{"two fades at once", 2}}) {
+        SCOPED_TRACE(c.name);
+        ScenePtr a = startScene();
+        auto layer = CountingLayer::create();
+        a->addChild(layer);
+        int ticks = 0;
+        layer->schedule("tick", [&](float) { ++ticks; });
+        NodePtr mover = addNode(a);
+        mover->runAction(MoveBy::create(2.f, {120, 0}));
+        frames(2);
+        for (int i = 0; i < c.fades; ++i) director().replaceScene(TransitionFade::create(0.5f, a));
+        frames(31);
+        EXPECT_FALSE(director().isInTransition());
+        EXPECT_EQ(director().getRunningScene(), a.get());
+        // Its timers and actions go on as a scene shown again should.
+        const int ticksAfter = ticks;
+        const float xAfter = mover->getPositionX();
+        frames(10);
+        EXPECT_EQ(ticks, ticksAfter + 10);
+        EXPECT_NEAR(mover->getPositionX(), xAfter + 10.f, 1e-3f);
+        tap({300, 300});
+        EXPECT_EQ(layer->began, 1);
+    }
+}
+
 TEST_F(SceneFlow, SceneChangesTakeEffectAtTheStartOfTheNextFrame) {
     ScenePtr a = startScene();
     auto layer = CountingLayer::create();

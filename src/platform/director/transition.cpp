@@ -54,10 +54,10 @@ void TransitionFade::onExit() {
 
 void TransitionFade::finish() {
     finished_ = true;
-    if (out_) {
-        out_->cleanup();
-        out_.reset();
-    }
+    // A fade into the scene that was already shown hands that same scene back: it stays on
+    // stage, so its timers and actions must not be ended.
+    if (out_ && out_ != in_) out_->cleanup();
+    out_.reset();
 }
 
 void TransitionFade::draw(Renderer& renderer, const AffineTransform&) {
