@@ -18,7 +18,9 @@ constexpr eng::Vec2 kParkedWhenHidden{10000.f, 100000.f};
 constexpr float kPauseBetweenSlides = 0.2f;  // seconds
 }  // namespace
 
-std::shared_ptr<HintAnimation> HintAnimation::create() { return createLayer<HintAnimation>(); }
+std::shared_ptr<HintAnimation> HintAnimation::create() {
+    return createLayer<HintAnimation>();
+}
 
 bool HintAnimation::init() {
     if (!eng::Layer::init()) return false;

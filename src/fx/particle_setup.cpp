@@ -25,7 +25,9 @@ constexpr int kToolEndSizeMin = 10;
 constexpr int kToolEndSizeMax = 15;
 }  // namespace
 
-std::shared_ptr<ParticleSetup> ParticleSetup::create() { return createLayer<ParticleSetup>(); }
+std::shared_ptr<ParticleSetup> ParticleSetup::create() {
+    return createLayer<ParticleSetup>();
+}
 
 bool ParticleSetup::init() {
     if (!eng::Layer::init()) return false;

@@ -48,7 +48,7 @@ struct EngineBackends {
 };
 
 class Engine {
-public:
+  public:
     Engine(EngineOptions options, EngineBackends backends = {});
     ~Engine();
     Engine(const Engine&) = delete;
@@ -90,7 +90,7 @@ public:
     void setAudio(std::unique_ptr<AudioEngine> a) { backends_.audio = std::move(a); }
     void setJava(std::unique_ptr<JavaBridge> j) { backends_.java = std::move(j); }
 
-private:
+  private:
     EngineOptions options_;
     EngineBackends backends_;
     EventLog events_;

@@ -53,8 +53,8 @@ TEST(Commands, ReachTheGame) {
              // The desktop Java side says what the exit flow does; the driver keeps running.
              bool said = false;
              for (const json& line : log["log"])
-                 said = said || line["text"].get<std::string>().find("exit flow") !=
-                                    std::string::npos;
+                 said =
+                     said || line["text"].get<std::string>().find("exit flow") != std::string::npos;
              EXPECT_TRUE(said) << log["log"].dump();
          }},
         {"back",  // queued only: no frame ran yet

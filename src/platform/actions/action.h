@@ -12,7 +12,7 @@ class Action;
 using ActionPtr = std::shared_ptr<Action>;
 
 class Action : public std::enable_shared_from_this<Action> {
-public:
+  public:
     virtual ~Action() = default;
 
     // A fresh, unstarted copy with the same parameters.
@@ -37,18 +37,18 @@ public:
     // Started and not yet stopped.
     bool isStarted() const { return started_; }
 
-protected:
+  protected:
     Node* target_ = nullptr;
     int tag_ = -1;
     bool started_ = false;
 };
 
 class FiniteTimeAction : public Action {
-public:
+  public:
     float getDuration() const { return duration_; }
     void setDuration(float d) { duration_ = d; }
 
-protected:
+  protected:
     float duration_ = 0.f;
 };
 using FiniteTimeActionPtr = std::shared_ptr<FiniteTimeAction>;
@@ -57,7 +57,7 @@ using FiniteTimeActionPtr = std::shared_ptr<FiniteTimeAction>;
 // update(min(1, elapsed / duration)). Custom actions derive from it and override
 // startWithTarget (start hook), update (step hook) and stop (stop hook).
 class ActionInterval : public FiniteTimeAction {
-public:
+  public:
     // Seconds.
     bool initWithDuration(float d);
     void startWithTarget(Node* target) override;
@@ -75,7 +75,7 @@ public:
     // Time comparisons allow this much rounding (seconds), so 60 steps of 1/60 s reach 1 s.
     static constexpr double kEpsilon = 1e-6;
 
-protected:
+  protected:
     double elapsed_ = 0.0;
     bool firstTick_ = true;
 };
@@ -83,12 +83,12 @@ using ActionIntervalPtr = std::shared_ptr<ActionInterval>;
 
 // An action that completes at once.
 class ActionInstant : public FiniteTimeAction {
-public:
+  public:
     void step(float) override;
     bool isDone() const override { return done_; }
     void startWithTarget(Node* target) override;
 
-protected:
+  protected:
     bool done_ = false;
 };
 

@@ -12,7 +12,7 @@ namespace eng {
 class Node;
 
 class ActionManager {
-public:
+  public:
     ActionManager();
     ~ActionManager();
 
@@ -36,7 +36,7 @@ public:
     // All targets that have actions (driver inspection).
     std::vector<const Action*> actionsOf(const Node* target) const;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -7,7 +7,7 @@
 namespace eng {
 
 class AudioEngine {
-public:
+  public:
     virtual ~AudioEngine() = default;
     // Returns the effect's id (never 0).
     virtual unsigned playEffect(const std::string& file, bool loop = false) = 0;

@@ -10,13 +10,13 @@ namespace eng {
 
 // Measures text; the SDL_ttf back-end gives real extents, the fallback an estimate.
 class TextMeasurer {
-public:
+  public:
     virtual ~TextMeasurer() = default;
     virtual Size measure(const std::string& text, const std::string& font, float size) = 0;
 };
 
 class Label : public Node {
-public:
+  public:
     Label();
     static std::shared_ptr<Label> create(const std::string& text, const std::string& font,
                                          float fontSize);
@@ -34,7 +34,7 @@ public:
     std::shared_ptr<void> renderCache;
     std::string renderCacheKey;
 
-private:
+  private:
     void remeasure();
     std::string text_, font_;
     float fontSize_ = 12.f;

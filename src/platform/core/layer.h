@@ -11,7 +11,7 @@ namespace eng {
 class FieldInspector;
 
 class Layer : public Node {
-public:
+  public:
     Layer();
     ~Layer() override;
     static std::shared_ptr<Layer> create() { return std::make_shared<Layer>(); }
@@ -41,7 +41,7 @@ public:
     void onEnter() override;
     void onExit() override;
 
-private:
+  private:
     void syncRegistration(bool onStage);
     bool touchEnabled_ = false;
     bool keypadEnabled_ = false;
@@ -49,7 +49,7 @@ private:
 };
 
 class Scene : public Node {
-public:
+  public:
     Scene();
     static std::shared_ptr<Scene> create() { return std::make_shared<Scene>(); }
     const char* className() const override { return "Scene"; }

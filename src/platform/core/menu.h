@@ -16,7 +16,7 @@ class MenuItem;
 using MenuCallback = std::function<void(MenuItem*)>;
 
 class MenuItem : public Node {
-public:
+  public:
     const char* className() const override { return "MenuItem"; }
     void setCallback(MenuCallback cb) { callback_ = std::move(cb); }
     void setEnabled(bool e);
@@ -28,19 +28,18 @@ public:
     // Hit area in the parent (menu) space.
     Rect rect() const { return getBoundingBox(); }
 
-protected:
+  protected:
     MenuCallback callback_;
     bool enabled_ = true;
     bool selected_ = false;
 };
 
 class MenuItemImage : public MenuItem {
-public:
+  public:
     MenuItemImage();
     // Selected and disabled images may be empty: the normal image is shown instead.
     static std::shared_ptr<MenuItemImage> create(const std::string& normal,
-                                                 const std::string& selected,
-                                                 MenuCallback cb = {},
+                                                 const std::string& selected, MenuCallback cb = {},
                                                  const std::string& disabled = {});
     const char* className() const override { return "MenuItemImage"; }
 
@@ -54,14 +53,14 @@ public:
 
     void draw(Renderer& renderer, const AffineTransform& toWorld) override;
 
-private:
+  private:
     TexturePtr normal_, selectedTex_, disabled_;
 };
 using MenuItemPtr = std::shared_ptr<MenuItem>;
 using MenuItemImagePtr = std::shared_ptr<MenuItemImage>;
 
 class Menu : public Layer {
-public:
+  public:
     Menu();
     static std::shared_ptr<Menu> create();
     static std::shared_ptr<Menu> create(const std::vector<MenuItemPtr>& items);
@@ -83,7 +82,7 @@ public:
     void onEnter() override;
     void onExit() override;
 
-private:
+  private:
     bool enabled_ = true;
     std::weak_ptr<Node> held_;  // the item under the claimed touch
     bool tracking_ = false;

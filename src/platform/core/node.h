@@ -27,7 +27,7 @@ inline constexpr unsigned kRepeatForever = 0xffffffffu;
 inline constexpr Size kDesignSize{768.f, 1024.f};
 
 class Node : public std::enable_shared_from_this<Node> {
-public:
+  public:
     Node();
     virtual ~Node();
     Node(const Node&) = delete;
@@ -150,7 +150,7 @@ public:
     // children's.
     virtual void cleanup();
 
-protected:
+  protected:
     // Sizes that game code and backends need when drawing.
     Vec2 position_;
     Vec2 anchor_{0.f, 0.f};
@@ -159,7 +159,7 @@ protected:
     float rotation_ = 0.f;
     bool ignoreAnchorForPosition_ = false;
 
-private:
+  private:
     void insertChild(const NodePtr& child, int z, int tag);
     void sortChildren() const;
 

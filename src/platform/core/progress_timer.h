@@ -6,7 +6,7 @@
 namespace eng {
 
 class ProgressTimer : public Node {
-public:
+  public:
     ProgressTimer();
     static std::shared_ptr<ProgressTimer> create(const SpritePtr& sprite);
     const char* className() const override { return "ProgressTimer"; }
@@ -20,7 +20,7 @@ public:
 
     void draw(Renderer& renderer, const AffineTransform& toWorld) override;
 
-private:
+  private:
     SpritePtr sprite_;
     float percentage_ = 0.f;
 };

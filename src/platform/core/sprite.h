@@ -9,7 +9,7 @@
 namespace eng {
 
 class Sprite : public Node {
-public:
+  public:
     Sprite();
     // A sprite of the named image (a placeholder when it cannot be read). Never null.
     static std::shared_ptr<Sprite> create(const std::string& file);
@@ -28,7 +28,7 @@ public:
 
     void draw(Renderer& renderer, const AffineTransform& toWorld) override;
 
-private:
+  private:
     TexturePtr texture_;
     bool flipX_ = false, flipY_ = false;
 };

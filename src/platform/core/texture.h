@@ -22,7 +22,7 @@ using TexturePtr = std::shared_ptr<Texture>;
 // Finds an image's size (and validates it) without the renderer: PNG headers on disk, or the
 // asset manifest's size for a missing file.
 class ImageSource {
-public:
+  public:
     virtual ~ImageSource() = default;
     // Fills size; false when the file is missing or unreadable (size may still be filled from
     // the manifest, for the placeholder).
@@ -30,7 +30,7 @@ public:
 };
 
 class TextureCache {
-public:
+  public:
     explicit TextureCache(ImageSource* source) : source_(source) {}
     // The cached texture, loading it on first use. Never null: a missing image gives a
     // placeholder texture (one log line the first time).
@@ -40,7 +40,7 @@ public:
     size_t size() const { return cache_.size(); }
     void setSource(ImageSource* s) { source_ = s; }
 
-private:
+  private:
     ImageSource* source_;
     std::map<std::string, TexturePtr> cache_;
 };

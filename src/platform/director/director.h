@@ -13,7 +13,7 @@ namespace eng {
 class Engine;
 
 class Director {
-public:
+  public:
     explicit Director(Engine& engine);
     ~Director();
 
@@ -74,7 +74,7 @@ public:
     // Ends every scene (engine shutdown).
     void shutdown();
 
-private:
+  private:
     enum class PendingKind { None, Run, Replace, Push, Pop };
     struct Pending {
         PendingKind kind = PendingKind::None;

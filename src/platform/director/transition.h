@@ -11,7 +11,7 @@ namespace eng {
 class DelayTime;
 
 class TransitionFade : public Scene {
-public:
+  public:
     static std::shared_ptr<TransitionFade> create(float duration, const ScenePtr& scene,
                                                   Color3B color = kBlack);
     const char* className() const override { return "TransitionFade"; }
@@ -34,7 +34,7 @@ public:
     void finish();
     bool isFinished() const { return finished_; }
 
-private:
+  private:
     float duration_ = 0;
     std::shared_ptr<DelayTime> clock_;  // measures the fade's progress
     bool finished_ = false;

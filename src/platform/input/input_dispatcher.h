@@ -16,7 +16,7 @@ class Menu;
 class Engine;
 
 class InputDispatcher {
-public:
+  public:
     explicit InputDispatcher(Engine& engine);
     ~InputDispatcher();
 
@@ -39,7 +39,7 @@ public:
     void addMenu(Menu* m);
     void removeMenu(Menu* m);
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

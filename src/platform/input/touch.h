@@ -9,7 +9,7 @@
 namespace eng {
 
 class Touch {
-public:
+  public:
     Touch(int id, Vec2 window, Vec2 world) : id_(id), window_(window), world_(world) {}
     int getID() const { return id_; }
     // Window pixels, origin top left.
@@ -17,7 +17,7 @@ public:
     // World ("GL") space: design units, origin bottom left.
     Vec2 getLocation() const { return world_; }
 
-private:
+  private:
     int id_;
     Vec2 window_;
     Vec2 world_;

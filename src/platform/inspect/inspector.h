@@ -10,7 +10,7 @@ namespace eng {
 class Node;
 
 class FieldInspector {
-public:
+  public:
     virtual ~FieldInspector() = default;
     virtual void field(const std::string& name, int v) = 0;
     virtual void field(const std::string& name, bool v) = 0;

@@ -9,7 +9,7 @@
 namespace eng {
 
 class JavaBridge {
-public:
+  public:
     virtual ~JavaBridge() = default;
     // A missing or throwing method is skipped with one log line; nothing is returned.
     virtual void callStaticVoid(const std::string& cls, const std::string& method,

@@ -24,7 +24,7 @@ struct TimerInfo {
 };
 
 class Scheduler {
-public:
+  public:
     Scheduler();
     ~Scheduler();
 
@@ -44,7 +44,7 @@ public:
     // Drops every timer (engine shutdown).
     void unscheduleAll();
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

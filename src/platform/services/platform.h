@@ -10,7 +10,7 @@ namespace eng {
 class EventLog;
 
 class Platform {
-public:
+  public:
     Platform(EventLog& log, std::string deviceLanguage, std::string writablePath);
 
     // printf-style; one line to the event log and to standard error.
@@ -28,7 +28,7 @@ public:
     const std::string& getWritablePath() const { return writable_; }
     void setQuietStderr(bool quiet) { quiet_ = quiet; }
 
-private:
+  private:
     EventLog& events_;
     std::string language_, writable_;
     std::function<void(const std::string&, const std::string&)> presenter_;

@@ -7,7 +7,7 @@
 namespace eng {
 
 class Random {
-public:
+  public:
     explicit Random(uint64_t seed = 1) { seed_(seed); }
     void reseed(uint64_t seed) { seed_(seed); }
     // Uniform integer in [lo, hi], both included (lo when hi < lo).
@@ -16,7 +16,7 @@ public:
     double uniformReal();
     uint64_t next();
 
-private:
+  private:
     void seed_(uint64_t s);
     uint64_t state_[4];
 };

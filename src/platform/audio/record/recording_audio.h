@@ -9,7 +9,7 @@ namespace eng {
 class EventLog;
 
 class RecordingAudio : public AudioEngine {
-public:
+  public:
     explicit RecordingAudio(EventLog& log) : log_(log) {}
     unsigned playEffect(const std::string& file, bool loop = false) override;
     void stopEffect(unsigned id) override;
@@ -24,7 +24,7 @@ public:
     float getBackgroundMusicVolume() const override { return musicVolume_; }
     bool isBackgroundMusicPlaying() const override { return musicPlaying_ && !musicPaused_; }
 
-protected:
+  protected:
     EventLog& log_;
     unsigned nextId_ = 1;
     float effectsVolume_ = 1.f, musicVolume_ = 1.f;

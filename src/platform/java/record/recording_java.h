@@ -14,7 +14,7 @@ namespace eng {
 class EventLog;
 
 class RecordingJava : public JavaBridge {
-public:
+  public:
     explicit RecordingJava(EventLog& log) : log_(log) {}
     void callStaticVoid(const std::string& cls, const std::string& method,
                         const std::string& signature,
@@ -23,7 +23,7 @@ public:
     // Desktop behaviour for a method name (any class).
     void setHandler(const std::string& method, Handler h) { handlers_[method] = std::move(h); }
 
-private:
+  private:
     EventLog& log_;
     std::map<std::string, Handler> handlers_;
 };
