@@ -5,6 +5,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "json_source.h"
 #include "plist_writer.h"
 
 namespace pack {
@@ -66,14 +67,10 @@ bool ParticlePack::build(const std::string& sourceJson, const std::string& outDi
                          const std::map<std::string, std::pair<int, int>>& images,
                          std::vector<std::string>& written, std::string& error) {
     using nlohmann::json;
-    std::ifstream in(sourceJson);
-    if (!in) {
-        error = "cannot read " + sourceJson;
-        return false;
-    }
-    const json j = json::parse(in, nullptr, false);
-    if (j.is_discarded() || !j.contains("emitters") || !j["emitters"].is_object()) {
-        error = "not valid JSON or no \"emitters\"";
+    json j;
+    if (!readJsonObject(sourceJson, j, error)) return false;
+    if (!j.contains("emitters") || !j["emitters"].is_object()) {
+        error = "no \"emitters\" object";
         return false;
     }
     const json defaults = j.value("defaults", json::object());

@@ -7,6 +7,7 @@
 
 #include "atlas_packer.h"
 #include "canvas.h"
+#include "json_source.h"
 #include "region_art.h"
 
 namespace pack {
@@ -155,16 +156,8 @@ bool SkeletonPack::writeSkeleton(const std::string& path, const Rig& rig, const 
 bool SkeletonPack::build(const std::string& sourceJson, const std::string& outDir,
                          std::vector<std::string>& written,
                          std::map<std::string, std::pair<int, int>>& pages, std::string& error) {
-    std::ifstream in(sourceJson);
-    if (!in) {
-        error = "cannot read " + sourceJson;
-        return false;
-    }
-    const json j = json::parse(in, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        error = "not valid JSON";
-        return false;
-    }
+    json j;
+    if (!readJsonObject(sourceJson, j, error)) return false;
     const json animations = j.value("animations", json::object());
     const json figures = j.value("figures", json::array());
     for (size_t n = 1; n <= looks_.size(); ++n) {

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "json_source.h"
 #include "plist_writer.h"
 
 namespace pack {
@@ -11,16 +12,8 @@ namespace pack {
 bool TextTable::build(const std::string& sourceJson, const std::string& outPlist,
                       std::string& error) {
     using nlohmann::json;
-    std::ifstream in(sourceJson);
-    if (!in) {
-        error = "cannot read " + sourceJson;
-        return false;
-    }
-    const json j = json::parse(in, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        error = "not valid JSON";
-        return false;
-    }
+    json j;
+    if (!readJsonObject(sourceJson, j, error)) return false;
     const json& codes = j.value("codes", json::array());
     const json& required = j.value("languages", json::array());
     const json& texts = j.value("texts", json::object());
