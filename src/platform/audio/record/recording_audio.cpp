@@ -12,6 +12,14 @@ float clampVolume(float v) {
     if (!(v >= 0.f)) return 0.f;  // NaN included
     return std::min(v, 1.f);
 }
+
+SoundEvent event(const char* op, unsigned id = 0, float volume = 0.f) {
+    SoundEvent e;
+    e.op = op;
+    e.id = id;
+    e.volume = volume;
+    return e;
+}
 }  // namespace
 
 unsigned RecordingAudio::playEffect(const std::string& file, bool loop) {
@@ -22,16 +30,11 @@ unsigned RecordingAudio::playEffect(const std::string& file, bool loop) {
 }
 
 void RecordingAudio::stopEffect(unsigned id) {
-    SoundEvent e;
-    e.op = "stop-effect";
-    e.id = id;
-    log_.add(std::move(e));
+    log_.add(event("stop-effect", id));
 }
 
 void RecordingAudio::stopAllEffects() {
-    SoundEvent e;
-    e.op = "stop-all-effects";
-    log_.add(std::move(e));
+    log_.add(event("stop-all-effects"));
 }
 
 void RecordingAudio::playBackgroundMusic(const std::string& file, bool loop) {
@@ -43,39 +46,27 @@ void RecordingAudio::playBackgroundMusic(const std::string& file, bool loop) {
 void RecordingAudio::stopBackgroundMusic() {
     musicPlaying_ = false;
     musicPaused_ = false;
-    SoundEvent e;
-    e.op = "stop-music";
-    log_.add(std::move(e));
+    log_.add(event("stop-music"));
 }
 
 void RecordingAudio::pauseBackgroundMusic() {
     if (musicPlaying_) musicPaused_ = true;
-    SoundEvent e;
-    e.op = "pause-music";
-    log_.add(std::move(e));
+    log_.add(event("pause-music"));
 }
 
 void RecordingAudio::resumeBackgroundMusic() {
     musicPaused_ = false;
-    SoundEvent e;
-    e.op = "resume-music";
-    log_.add(std::move(e));
+    log_.add(event("resume-music"));
 }
 
 void RecordingAudio::setEffectsVolume(float v) {
     effectsVolume_ = clampVolume(v);
-    SoundEvent e;
-    e.op = "effects-volume";
-    e.volume = effectsVolume_;
-    log_.add(std::move(e));
+    log_.add(event("effects-volume", 0, effectsVolume_));
 }
 
 void RecordingAudio::setBackgroundMusicVolume(float v) {
     musicVolume_ = clampVolume(v);
-    SoundEvent e;
-    e.op = "music-volume";
-    e.volume = musicVolume_;
-    log_.add(std::move(e));
+    log_.add(event("music-volume", 0, musicVolume_));
 }
 
 }  // namespace eng
