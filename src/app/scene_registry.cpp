@@ -1,6 +1,7 @@
 // The scenes tools can open by the class of their layer.
 #include "app/scene_registry.h"
 
+#include "hall/hall.h"
 #include "menus/main_screen.h"
 #include "menus/splash_activity.h"
 
@@ -16,6 +17,7 @@ struct SceneEntry {
 constexpr SceneEntry kScenes[] = {
     {"SplashActivity", &SplashActivity::scene},
     {"Main_screen", &Main_screen::scene},
+    {"Hall", &Hall::scene},
 };
 
 }  // namespace
