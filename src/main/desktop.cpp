@@ -48,8 +48,11 @@ int runDesktop(const CommandLine& cl, bool deviceLanguageGiven) {
         "Glimmora", eng::kDesignSize,
         sizeGiven ? eng::Size(float(opt.windowWidth), float(opt.windowHeight)) : eng::Size());
     if (!window.isOpen()) {
-        std::fprintf(stderr, "glimmora: cannot open a window: %s\n", window.error().c_str());
-        return kNoWindow;
+        if (!window.noDisplay())
+            std::fprintf(stderr, "glimmora: cannot open a window: %s\n", window.error().c_str());
+        else if (!window.error().empty())
+            std::fprintf(stderr, "glimmora: %s\n", window.error().c_str());
+        return window.noDisplay() ? kNoDisplay : kNoWindow;
     }
 
     std::string data = opt.dataFolder.empty() ? defaultDataFolder() : opt.dataFolder;

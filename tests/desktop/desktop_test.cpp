@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <thread>
@@ -86,6 +87,81 @@ std::string envOr(const char* name) {
     return v ? v : "";
 }
 
+// A home and XDG folders of the test's own for the program, so that nothing it or its libraries
+// keep (Mesa's shader cache, for one) lands in the user's home or is shared with another test.
+std::map<std::string, std::string> privateHome(const TempFolder& folder) {
+    const std::string home = folder.path() + "home/";
+    std::error_code ec;
+    for (const char* sub : {"", ".cache", ".config", ".local/share", "runtime"})
+        std::filesystem::create_directories(home + sub, ec);
+    std::filesystem::permissions(home + "runtime", std::filesystem::perms::owner_all, ec);
+    return {{"HOME", home},
+            {"XDG_CACHE_HOME", home + ".cache"},
+            {"XDG_CONFIG_HOME", home + ".config"},
+            {"XDG_DATA_HOME", home + ".local/share"},
+            {"XDG_RUNTIME_DIR", home + "runtime"}};
+}
+
+// An X server of the test's own (Xvfb), on a display number it picks itself: free, whatever else
+// runs here, because the server that holds a number holds its socket. It must not reset: by
+// default an X server resets whenever its last client leaves and refuses connections while it
+// does, so one of the test's tool runs ending just as the game connects would leave the game
+// without its display.
+class XServer {
+  public:
+    XServer(const std::string& xvfb, const TempFolder& folder,
+            const std::vector<std::string>& extra = {}) {
+        int fds[2];
+        if (pipe2(fds, O_CLOEXEC) != 0) {
+            error_ = "no pipe";
+            return;
+        }
+        ChildProcess::Options o;
+        o.argv = {xvfb,        "-displayfd", std::to_string(fds[1]),
+                  "-screen",   "0",          "1280x1100x24",
+                  "-nolisten", "tcp",        "-noreset"};
+        o.argv.insert(o.argv.end(), extra.begin(), extra.end());
+        o.inheritFd = fds[1];
+        o.stderrFile = folder.path() + "xvfb.txt";
+        process_ = std::make_unique<ChildProcess>(o);
+        close(fds[1]);
+        // The number arrives once the server listens; the pipe ends early if the server does.
+        std::string number;
+        const auto end = Clock::now() + kStartTimeout;
+        while (number.find('\n') == std::string::npos && Clock::now() < end) {
+            pollfd p{fds[0], POLLIN, 0};
+            if (poll(&p, 1, 100) <= 0) continue;
+            char c[16];
+            const ssize_t n = read(fds[0], c, sizeof c);
+            if (n <= 0) break;
+            number.append(c, static_cast<size_t>(n));
+        }
+        close(fds[0]);
+        if (!process_->started())
+            error_ = process_->error();
+        else if (number.find('\n') == std::string::npos)
+            error_ = "Xvfb did not start: " + readFile(folder.path() + "xvfb.txt");
+        else
+            display_ = ":" + number.substr(0, number.find('\n'));
+    }
+    ~XServer() {
+        // Asked to end first, so that it removes its socket; killed if it will not.
+        if (!process_) return;
+        process_->signal(SIGTERM);
+        process_->waitFor(10s);
+    }
+    XServer(const XServer&) = delete;
+    XServer& operator=(const XServer&) = delete;
+
+    // Empty when the server did not start; error() says why.
+    const std::string& display() const { return display_; }
+    const std::string& error() const { return error_; }
+
+  private:
+    std::unique_ptr<ChildProcess> process_;
+    std::string display_, error_;
+};
+
 class DesktopGame : public ::testing::TestWithParam<Drawing> {
   protected:
     void SetUp() override {
@@ -95,7 +171,9 @@ class DesktopGame : public ::testing::TestWithParam<Drawing> {
         if (xvfb_.empty() || xdotool_.empty() || xwd_.empty())
             GTEST_SKIP() << "needs Xvfb, xdotool and xwd (Debian packages xvfb, xdotool, "
                             "x11-apps) to play in a window";
-        ASSERT_NO_FATAL_FAILURE(startServer());
+        server_ = std::make_unique<XServer>(xvfb_, folder_);
+        ASSERT_FALSE(server_->display().empty()) << server_->error();
+        display_ = server_->display();
         // A picture from an earlier session, which F12 must not overwrite.
         std::ofstream(data_.path() + "screenshot-1.png") << kEarlierPicture;
         ASSERT_NO_FATAL_FAILURE(startGame());
@@ -104,45 +182,15 @@ class DesktopGame : public ::testing::TestWithParam<Drawing> {
 
     void TearDown() override {
         game_.reset();  // killed if a failed test left it running
-        if (server_) {
-            server_->signal(SIGTERM);
-            if (!server_->waitFor(10s)) server_->signal(SIGKILL);
-        }
         server_.reset();
-    }
-
-    // An X server on a display number it picks itself (free, whatever else runs here).
-    void startServer() {
-        int fds[2];
-        ASSERT_EQ(pipe2(fds, O_CLOEXEC), 0);
-        ChildProcess::Options o;
-        o.argv = {xvfb_,       "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1100x24",
-                  "-nolisten", "tcp"};
-        o.inheritFd = fds[1];
-        o.stderrFile = folder_.path() + "xvfb.txt";
-        server_ = std::make_unique<ChildProcess>(o);
-        close(fds[1]);
-        std::string number;
-        const auto end = Clock::now() + kStartTimeout;
-        while (number.find('\n') == std::string::npos && Clock::now() < end) {
-            pollfd p{fds[0], POLLIN, 0};
-            if (poll(&p, 1, 100) <= 0) continue;
-            char c[16];
-            const ssize_t n = read(fds[0], c, sizeof c);
-            if (n <= 0) break;  // the server ended
-            number.append(c, static_cast<size_t>(n));
-        }
-        close(fds[0]);
-        ASSERT_TRUE(server_->started()) << server_->error();
-        ASSERT_NE(number.find('\n'), std::string::npos)
-            << "Xvfb did not start: " << readFile(folder_.path() + "xvfb.txt");
-        display_ = ":" + number.substr(0, number.find('\n'));
     }
 
     void startGame() {
         ChildProcess::Options o;
         o.argv = {kProgram, "--data", data_.path()};
-        o.setEnv = {{"DISPLAY", display_}, {"SDL_AUDIODRIVER", "dummy"}};
+        o.setEnv = privateHome(folder_);
+        o.setEnv["DISPLAY"] = display_;
+        o.setEnv["SDL_AUDIODRIVER"] = "dummy";
         o.unsetEnv = {"SDL_VIDEODRIVER", "WAYLAND_DISPLAY", "SDL_RENDER_DRIVER"};
         const std::string asan = envOr("ASAN_OPTIONS"), lsan = envOr("LSAN_OPTIONS");
         if (GetParam() == Drawing::kSoftware) {
@@ -254,7 +302,8 @@ class DesktopGame : public ::testing::TestWithParam<Drawing> {
 
     TempFolder folder_, data_;
     std::string xvfb_, xdotool_, xwd_, display_, window_;
-    std::unique_ptr<ChildProcess> server_, game_;
+    std::unique_ptr<XServer> server_;
+    std::unique_ptr<ChildProcess> game_;
 };
 
 TEST_P(DesktopGame, ShowsTheSplashAndAClickOnPlayOpensTheNextScreen) {
@@ -313,13 +362,17 @@ INSTANTIATE_TEST_SUITE_P(Drawing, DesktopGame,
                              return info.param == Drawing::kSoftware ? "Software" : "SystemChoice";
                          });
 
-// Where no display exists, the same command plays the splash headless and keeps pictures.
-TEST(DesktopProgram, WithoutADisplayTheDemoKeepsPicturesOfTheSplashAndOfPlay) {
+// Starts the program where it cannot open a window and checks that it plays the splash headless
+// instead, keeping pictures of the splash and of play, and that its log says why.
+void expectHeadlessDemo(const std::map<std::string, std::string>& env,
+                        const std::vector<std::string>& unset, const std::string& reason) {
     TempFolder folder, data;
     ChildProcess::Options o;
     o.argv = {kProgram, "--data", data.path()};
-    o.unsetEnv = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
-    o.setEnv = {{"SDL_AUDIODRIVER", "dummy"}};
+    o.setEnv = privateHome(folder);
+    o.setEnv["SDL_AUDIODRIVER"] = "dummy";
+    for (const auto& [name, value] : env) o.setEnv[name] = value;
+    o.unsetEnv = unset;
     o.stdoutFile = folder.path() + "stdout.txt";
     o.stderrFile = folder.path() + "stderr.txt";
     ChildProcess demo(o);
@@ -330,6 +383,7 @@ TEST(DesktopProgram, WithoutADisplayTheDemoKeepsPicturesOfTheSplashAndOfPlay) {
         << describeExit(status) << ":\n"
         << log;
     EXPECT_EQ(readFile(folder.path() + "stdout.txt"), "Main_screen\n");
+    EXPECT_NE(log.find(reason), std::string::npos) << log;
     EXPECT_NE(log.find("no display here, so this is the headless demo"), std::string::npos) << log;
 
     std::string error;
@@ -342,6 +396,39 @@ TEST(DesktopProgram, WithoutADisplayTheDemoKeepsPicturesOfTheSplashAndOfPlay) {
     EXPECT_TRUE(showsSplash(*splash));
     EXPECT_FALSE(showsSplash(*after));
     EXPECT_GT(differingShare(*splash, *after), 0.5);
+}
+
+// Where no display exists, the same command plays the splash headless and keeps pictures.
+TEST(DesktopProgram, WithoutADisplayTheDemoKeepsPicturesOfTheSplashAndOfPlay) {
+    expectHeadlessDemo({}, {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"},
+                       "no display here, so this is the headless demo");
+}
+
+// A display that refuses the game is no display either, rather than a window nobody sees (SDL
+// falls back to drawing nowhere). Here the server wants a key the game does not have.
+TEST(DesktopProgram, ADisplayThatRefusesTheGameLeadsToTheHeadlessDemo) {
+    const std::string xvfb = findOnPath("Xvfb");
+    if (xvfb.empty()) GTEST_SKIP() << "needs Xvfb (Debian package xvfb)";
+    TempFolder folder;
+    // An authority file with one key for every display, which the game is not given.
+    const std::string authority = folder.path() + "authority";
+    {
+        std::ofstream out(authority, std::ios::binary);
+        const auto field = [&out](const std::string& bytes) {
+            out.put(static_cast<char>(bytes.size() >> 8)).put(static_cast<char>(bytes.size()));
+            out << bytes;
+        };
+        out.put('\xff').put('\xff');  // any address
+        field("");
+        field("");
+        field("MIT-MAGIC-COOKIE-1");
+        field("a key of sixteen");
+    }
+    XServer server(xvfb, folder, {"-auth", authority});
+    ASSERT_FALSE(server.display().empty()) << server.error();
+    expectHeadlessDemo({{"DISPLAY", server.display()}},
+                       {"XAUTHORITY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"},
+                       "the display could not be reached");
 }
 
 }  // namespace
