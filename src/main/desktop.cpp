@@ -71,6 +71,7 @@ int runDesktop(const CommandLine& cl, bool deviceLanguageGiven) {
     eng::EngineBackends backends;
     backends.renderer = eng::sdl::makeWindowRenderer(window.handle());
     if (!backends.renderer) return kNoWindow;
+    window.show();
     backends.text = eng::sdl::makeTextMeasurer();
 
     resetGlobals();

@@ -21,6 +21,7 @@
 
 #include "desktop/child_process.h"
 #include "desktop/rgb_image.h"
+#include "desktop/window_watch.h"
 #include "driver/driver_test_support.h"
 
 namespace glimmora::testing {
@@ -34,6 +35,7 @@ const std::string kProgram = GLIMMORA_BUILD_DIR "glimmora";
 constexpr auto kStartTimeout = 60s;
 constexpr auto kReactTimeout = 20s;
 constexpr auto kExitTimeout = 30s;
+const std::string kTitle = "Glimmora";
 const std::string kEarlierPicture = "an earlier session's picture";
 // The splash's play button, in design units.
 constexpr float kPlayX = 398, kPlayY = 177;
@@ -174,6 +176,8 @@ class DesktopGame : public ::testing::TestWithParam<Drawing> {
         server_ = std::make_unique<XServer>(xvfb_, folder_);
         ASSERT_FALSE(server_->display().empty()) << server_->error();
         display_ = server_->display();
+        watch_ = std::make_unique<WindowWatch>(display_);
+        ASSERT_TRUE(watch_->connected()) << "cannot watch the display " << display_;
         // A picture from an earlier session, which F12 must not overwrite.
         std::ofstream(data_.path() + "screenshot-1.png") << kEarlierPicture;
         ASSERT_NO_FATAL_FAILURE(startGame());
@@ -182,6 +186,7 @@ class DesktopGame : public ::testing::TestWithParam<Drawing> {
 
     void TearDown() override {
         game_.reset();  // killed if a failed test left it running
+        watch_.reset();
         server_.reset();
     }
 
@@ -216,18 +221,13 @@ class DesktopGame : public ::testing::TestWithParam<Drawing> {
     std::string gameLog() const { return readFile(folder_.path() + "stderr.txt"); }
 
     void waitForWindow() {
-        const auto end = Clock::now() + kStartTimeout;
-        while (Clock::now() < end) {
-            const ToolRun found =
-                runTool({xdotool_, "search", "--onlyvisible", "--name", "^Glimmora$"}, display_);
-            std::istringstream ids(found.out);
-            if (found.status == 0 && std::getline(ids, window_) && !window_.empty()) return;
-            ASSERT_TRUE(game_->running()) << "the game ended (" << describeExit(game_->waitFor(0ms))
-                                          << ") before its window showed:\n"
-                                          << gameLog();
-            std::this_thread::sleep_for(100ms);
-        }
-        FAIL() << "no window named Glimmora after " << kStartTimeout.count() << " s:\n"
+        window_ = watch_->waitForShown(kTitle, Clock::now() + kStartTimeout,
+                                       [this] { return game_->running(); });
+        if (!window_.empty()) return;
+        ASSERT_TRUE(game_->running()) << "the game ended (" << describeExit(game_->waitFor(0ms))
+                                      << ") before its window showed:\n"
+                                      << gameLog();
+        FAIL() << "no window named " << kTitle << " after " << kStartTimeout.count() << " s:\n"
                << gameLog();
     }
 
@@ -256,6 +256,15 @@ class DesktopGame : public ::testing::TestWithParam<Drawing> {
             std::this_thread::sleep_for(100ms);
         }
         return last;
+    }
+
+    // The window's first picture of the splash.
+    void waitForSplash(std::optional<RgbImage>& splash) {
+        bool shown = false;
+        splash = waitForPicture(showsSplash, kStartTimeout, shown);
+        ASSERT_TRUE(shown) << "the window never showed the splash ("
+                           << (splash ? "drawn" : "no capture of the window") << "); game log:\n"
+                           << gameLog();
     }
 
     // Keys and clicks go through the X server's test extension, as from a real keyboard and
@@ -298,20 +307,21 @@ class DesktopGame : public ::testing::TestWithParam<Drawing> {
             << describeExit(status) << ":\n"
             << log;
         EXPECT_FALSE(hasSanitizerReport(log)) << log;
+        // One window, shown once (nothing else runs on this display): not a first one that went
+        // again, leaving the player, and the test, looking at a window that is gone.
+        EXPECT_EQ(watch_->timesShown(), 1);
     }
 
     TempFolder folder_, data_;
     std::string xvfb_, xdotool_, xwd_, display_, window_;
     std::unique_ptr<XServer> server_;
+    std::unique_ptr<WindowWatch> watch_;
     std::unique_ptr<ChildProcess> game_;
 };
 
 TEST_P(DesktopGame, ShowsTheSplashAndAClickOnPlayOpensTheNextScreen) {
-    bool shown = false;
-    const auto splash = waitForPicture(showsSplash, kStartTimeout, shown);
-    ASSERT_TRUE(shown) << "the window never showed the splash ("
-                       << (splash ? "drawn" : "no capture") << "); game log:\n"
-                       << gameLog();
+    std::optional<RgbImage> splash;
+    ASSERT_NO_FATAL_FAILURE(waitForSplash(splash));
 
     // F12 keeps the frame in the data folder, the same picture the window shows, numbered
     // after the pictures already there.
@@ -348,9 +358,8 @@ TEST_P(DesktopGame, ShowsTheSplashAndAClickOnPlayOpensTheNextScreen) {
 }
 
 TEST_P(DesktopGame, EscapeOnTheSplashClosesTheGame) {
-    bool shown = false;
-    const auto splash = waitForPicture(showsSplash, kStartTimeout, shown);
-    ASSERT_TRUE(shown) << "the window never showed the splash; game log:\n" << gameLog();
+    std::optional<RgbImage> splash;
+    ASSERT_NO_FATAL_FAILURE(waitForSplash(splash));
     ASSERT_TRUE(pointAt(384, 600, *splash));
     expectCleanExitAfter([&] { ASSERT_TRUE(press("Escape")); });
     EXPECT_NE(gameLog().find("exit flow"), std::string::npos) << gameLog();

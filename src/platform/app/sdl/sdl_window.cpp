@@ -55,8 +55,10 @@ Window::Window(const std::string& title, Size design, Size size) {
         w = std::max(1, static_cast<int>(design.width * k));
         h = std::max(1, static_cast<int>(design.height * k));
     }
+    // Hidden until show(): making an OpenGL renderer for a window replaces it with a new one,
+    // and the first would otherwise flash up and go, under the same title.
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
     if (!window_) {
         error_ = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
@@ -67,6 +69,10 @@ Window::~Window() {
     if (!window_) return;
     SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
+}
+
+void Window::show() {
+    if (window_) SDL_ShowWindow(window_);
 }
 
 Size Window::size() const {
