@@ -104,6 +104,16 @@ std::map<std::string, std::string> privateHome(const TempFolder& folder) {
             {"XDG_RUNTIME_DIR", home + "runtime"}};
 }
 
+// The leak checker's options for the program. D-Bus keeps its caches until dbus_shutdown(),
+// which SDL leaves to the program and the program cannot call: not our leak. Everything else is
+// still checked.
+std::string leakOptionsSparingDbus(const TempFolder& folder) {
+    const std::string suppressions = folder.path() + "lsan-suppressions.txt";
+    std::ofstream(suppressions) << "leak:libdbus-1.so\n";
+    const std::string lsan = envOr("LSAN_OPTIONS");
+    return lsan + (lsan.empty() ? "" : ":") + "suppressions=" + suppressions;
+}
+
 // An X server of the test's own (Xvfb), on a display number it picks itself: free, whatever else
 // runs here, because the server that holds a number holds its socket. It must not reset: by
 // default an X server resets whenever its last client leaves and refuses connections while it
@@ -197,16 +207,11 @@ class DesktopGame : public ::testing::TestWithParam<Drawing> {
         o.setEnv["DISPLAY"] = display_;
         o.setEnv["SDL_AUDIODRIVER"] = "dummy";
         o.unsetEnv = {"SDL_VIDEODRIVER", "WAYLAND_DISPLAY", "SDL_RENDER_DRIVER"};
-        const std::string asan = envOr("ASAN_OPTIONS"), lsan = envOr("LSAN_OPTIONS");
+        const std::string asan = envOr("ASAN_OPTIONS");
         if (GetParam() == Drawing::kSoftware) {
             o.setEnv["SDL_RENDER_DRIVER"] = "software";
             o.setEnv["SDL_FRAMEBUFFER_ACCELERATION"] = "0";
-            // D-Bus keeps its caches until dbus_shutdown(), which SDL leaves to the program and
-            // the program cannot call: not our leak. Everything else is still checked.
-            const std::string suppressions = folder_.path() + "lsan-suppressions.txt";
-            std::ofstream(suppressions) << "leak:libdbus-1.so\n";
-            o.setEnv["LSAN_OPTIONS"] =
-                lsan + (lsan.empty() ? "" : ":") + "suppressions=" + suppressions;
+            o.setEnv["LSAN_OPTIONS"] = leakOptionsSparingDbus(folder_);
         } else {
             // The system's OpenGL driver leaks when SDL unloads it, and after the unload its
             // frames have no name to suppress by; the software run checks our leaks.
@@ -380,6 +385,7 @@ void expectHeadlessDemo(const std::map<std::string, std::string>& env,
     o.argv = {kProgram, "--data", data.path()};
     o.setEnv = privateHome(folder);
     o.setEnv["SDL_AUDIODRIVER"] = "dummy";
+    o.setEnv["LSAN_OPTIONS"] = leakOptionsSparingDbus(folder);
     for (const auto& [name, value] : env) o.setEnv[name] = value;
     o.unsetEnv = unset;
     o.stdoutFile = folder.path() + "stdout.txt";
