@@ -65,9 +65,9 @@ bool LanguageSelection::init() {
     auto addButton = [&](const std::string& image, int tag, eng::Vec2 pos, float scaleX,
                          float scaleY, eng::Menu*& menuOut) {
         auto item = eng::MenuItemImage::create(image, image, callback);
-        item->setTag(tag);
         item->setScale(scaleX, scaleY);
-        auto menu = eng::Menu::create({item});
+        auto menu = eng::Menu::create();
+        menu->addItem(item, 0, tag);
         menu->setPosition(pos.x, pos.y + inset);
         addChild(menu, 0);
         menuOut = menu.get();

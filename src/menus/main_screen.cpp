@@ -249,6 +249,9 @@ void Main_screen::tapTitle() {
                                             eng::RotateTo::create(1.2f, 0.f)));
     titleBusy_ = true;
     eng::Engine::current().audio().playEffect(kTitleVoice);
+    // The entry's own TitleEnable may still be pending: the play button must wait for this
+    // voice, not for that one.
+    unschedule("TitleEnable");
     scheduleOnce(
         "TitleEnable", [this](float) { TitleEnable(); }, kTitleVoiceLength);
 }

@@ -42,26 +42,25 @@ constexpr const char* kEnabledPanelKey = "EnabledPanel";
 void Main_screen::create_SettingPanel1() {
     const Scales k = scales();
     auto callback = [this](eng::MenuItem* item) { ActionOnSettingPanel1(item); };
-    auto make = [&](const std::string& image, int tag) {
+    auto menu = eng::Menu::create();
+    menu->setPosition(designPos(kMenuPos.x, kMenuPos.y));
+    // Added in this order so the gear is drawn, and hit, on top of the three it hides.
+    auto add = [&](const std::string& image, int tag) {
         auto item = eng::MenuItemImage::create(image, image, callback);
-        item->setTag(tag);
         item->setPosition(designPos(kRestPos.x, kRestPos.y));
         item->setScale(k.sx, kButtonScaleY * k.sy);
-        return item;
+        menu->addItem(item, 0, tag);
+        return item.get();
     };
     const Switch musicSwitch = switchFor(kMusicTag), effectsSwitch = switchFor(kEffectsTag);
-    auto share = make("Setting_share.png", kShareTag);
-    auto musicButton = make(music == 1 ? musicSwitch.on : musicSwitch.off, kMusicTag);
-    auto effects = make(sfx == 1 ? effectsSwitch.on : effectsSwitch.off, kEffectsTag);
-    auto gear = make("Setting_setting.png", kGearTag);
-
-    // Added in this order so the gear is drawn, and hit, on top of the three it hides.
-    auto menu = eng::Menu::create({share, musicButton, effects, gear});
-    menu->setPosition(designPos(kMenuPos.x, kMenuPos.y));
+    eng::MenuItemImage* share = add("Setting_share.png", kShareTag);
+    eng::MenuItemImage* musicButton = add(music == 1 ? musicSwitch.on : musicSwitch.off, kMusicTag);
+    eng::MenuItemImage* effects = add(sfx == 1 ? effectsSwitch.on : effectsSwitch.off, kEffectsTag);
+    eng::MenuItemImage* gear = add("Setting_setting.png", kGearTag);
     addChild(menu, kPanelZ);
     panelMenu_ = menu.get();
-    gear_ = gear.get();
-    fan_ = {share.get(), musicButton.get(), effects.get()};
+    gear_ = gear;
+    fan_ = {share, musicButton, effects};
     DisabledPanel();
     panelClosed_ = true;
 }
