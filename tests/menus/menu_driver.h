@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -72,7 +73,12 @@ class MenuTest : public ::testing::Test {
         frames(1);
     }
 
-    json log(double since) { return run("log " + std::to_string(since)); }
+    // Events stamped at or after the time (written in full: a rounded time would miss some).
+    json log(double since) {
+        char text[32];
+        std::snprintf(text, sizeof text, "log %.17g", since);
+        return run(text);
+    }
     // Java methods called since the time, in order.
     std::vector<std::string> javaSince(double since) {
         std::vector<std::string> methods;
