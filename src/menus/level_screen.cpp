@@ -83,7 +83,7 @@ bool LevelScreen::init() {
 
     buildLevels(unlocked_);
     buildTopBar();
-    buildStars(unlocked_);
+    buildStars(std::min(EnableLevel, kLevelCount));
 
     background_->setScaleY(kBackgroundScaleY * background_->getScaleY());
     setScaleY(kLayerScaleY);
@@ -157,7 +157,7 @@ void LevelScreen::buildTopBar() {
     languageButton_ = language.get();
 }
 
-void LevelScreen::buildStars(int unlocked) {
+void LevelScreen::buildStars(int lastLevel) {
     for (int i = 0; i < kLevelCount; ++i) {
         for (int n = 0; n < kStarsPerLevel; ++n) {
             auto star = eng::Sprite::create(starImage(n + 1));
@@ -168,7 +168,7 @@ void LevelScreen::buildStars(int unlocked) {
         }
     }
     // Stars of locked levels stay hidden, whatever their keys hold.
-    for (int level = 1; level <= unlocked; ++level) {
+    for (int level = 1; level <= lastLevel; ++level) {
         const int earned = std::clamp(load(kStarCount, level), 0, kStarsPerLevel);
         for (int n = 0; n < earned; ++n) stars_[level - 1][n]->setVisible(true);
     }

@@ -34,7 +34,8 @@ class LevelScreen : public SceneLayer {
   private:
     void buildLevels(int unlocked);
     void buildTopBar();
-    void buildStars(int unlocked);
+    // Stars of levels 1 to lastLevel (none when it is below 1).
+    void buildStars(int lastLevel);
     void openLanguagePopup();
     void tapLevel(int level);
 
