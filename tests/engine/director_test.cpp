@@ -3,6 +3,8 @@
 // for the next frame, and a stopped frame loop freezes game time.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine_fixture.h"
 #include "platform/director/transition.h"
 
@@ -165,6 +167,54 @@ TEST_F(SceneFlow, SceneChangesTakeEffectAtTheStartOfTheNextFrame) {
     EXPECT_EQ(director().getRunningScene(), c.get());
     EXPECT_FALSE(a->isRunning());
     EXPECT_EQ(aTicksAfterRequest, 1);
+}
+
+TEST_F(SceneFlow, UpcomingSceneIsTheOneShownOnceQueuedChangesAndTheFadeAreOver) {
+    ScenePtr a = startScene();
+    ScenePtr b = Scene::create(), c = Scene::create();
+    struct Case {
+        const char* name;
+        std::function<void()> ask;
+        Scene* upcoming;
+    };
+    const Case cases[] = {
+        {"nothing asked", [] {}, a.get()},
+        {"replace", [&] { director().replaceScene(b); }, b.get()},
+        {"replace through a fade", [&] { director().replaceScene(TransitionFade::create(1.f, b)); },
+         b.get()},
+        {"push", [&] { director().pushScene(b); }, b.get()},
+        {"push then pop",
+         [&] {
+             director().pushScene(b);
+             director().popScene();
+         },
+         a.get()},
+        {"push, replace the pushed one, push again",
+         [&] {
+             director().pushScene(b);
+             director().replaceScene(c);
+             director().pushScene(b);
+         },
+         b.get()},
+        {"pop of the only scene (refused)", [&] { director().popScene(); }, a.get()},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        k.ask();
+        EXPECT_EQ(director().getUpcomingScene(), k.upcoming);
+        frames(1);
+        EXPECT_EQ(director().getUpcomingScene(), k.upcoming);
+        frames(60);  // any fade is over
+        EXPECT_EQ(director().getRunningScene(), k.upcoming);
+        // Back to a alone for the next case.
+        while (director().getSceneStack().size() > 1) {
+            director().popScene();
+            frames(1);
+        }
+        director().replaceScene(a);
+        frames(1);
+        ASSERT_EQ(director().getRunningScene(), a.get());
+    }
 }
 
 TEST_F(SceneFlow, PoppingTheOnlySceneIsRefused) {

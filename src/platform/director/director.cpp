@@ -80,6 +80,43 @@ Scene* Director::getCurrentScene() const {
     return running_.get();
 }
 
+namespace {
+
+// The scene a transition hands the stage to; any other scene stands for itself.
+Scene* shownAfter(Scene* s) {
+    auto* t = dynamic_cast<TransitionFade*>(s);
+    return t && t->inScene() ? t->inScene().get() : s;
+}
+
+}  // namespace
+
+Scene* Director::getUpcomingScene() const {
+    // The stack as the queued changes will leave it, applied the way apply() does.
+    std::vector<Scene*> stack;
+    for (const ScenePtr& s : stack_) stack.push_back(s.get());
+    if (!stack.empty()) stack.back() = getCurrentScene();
+    for (const Pending& p : pending_) {
+        switch (p.kind) {
+            case PendingKind::None:
+                break;
+            case PendingKind::Run:
+            case PendingKind::Replace:
+                if (stack.empty())
+                    stack.push_back(shownAfter(p.scene.get()));
+                else
+                    stack.back() = shownAfter(p.scene.get());
+                break;
+            case PendingKind::Push:
+                stack.push_back(shownAfter(p.scene.get()));
+                break;
+            case PendingKind::Pop:
+                if (stack.size() >= 2) stack.pop_back();
+                break;
+        }
+    }
+    return stack.empty() ? nullptr : stack.back();
+}
+
 bool Director::isInTransition() const {
     auto* t = dynamic_cast<TransitionFade*>(running_.get());
     return t && !t->isFinished();

@@ -46,6 +46,10 @@ class Director {
     ScenePtr runningScenePtr() const { return running_; }
     // The scene the game is in: a transition's incoming scene while one runs.
     Scene* getCurrentScene() const;
+    // The scene that will be shown once the scene changes asked for and the running transition
+    // are over (the running scene when there are none); null before the first scene is asked
+    // for. What is done to it now is still there when the player sees it.
+    Scene* getUpcomingScene() const;
     // Bottom of the stack first; the running scene last.
     const std::vector<ScenePtr>& getSceneStack() const { return stack_; }
     bool isInTransition() const;
