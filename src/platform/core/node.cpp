@@ -47,7 +47,15 @@ void Node::addChild(const NodePtr& child, int z, int tag) {
 }
 
 void Node::insertChild(const NodePtr& child, int z, int tag) {
-    if (!child || child.get() == this) return;
+    if (!child) return;
+    for (const Node* n = this; n; n = n->parent_) {
+        if (n != child.get()) continue;
+        // A node under itself is a cycle: it would own itself and never be released.
+        if (Engine* e = Engine::currentOrNull())
+            e->platform().log("addChild: a %s cannot be a child of itself or of a descendant",
+                              child->className());
+        return;
+    }
     // Re-parenting moves the node; it keeps its actions and timers.
     if (child->parent_) child->removeFromParent(false);
     child->parent_ = this;
