@@ -65,6 +65,10 @@ void Director::replaceScene(const ScenePtr& scene) {
     if (scene) pending_.push_back({PendingKind::Replace, scene});
 }
 
+void Director::replaceAllScenes(const ScenePtr& scene) {
+    if (scene) pending_.push_back({PendingKind::ReplaceAll, scene});
+}
+
 void Director::pushScene(const ScenePtr& scene) {
     if (scene) pending_.push_back({PendingKind::Push, scene});
 }
@@ -99,6 +103,9 @@ Scene* Director::getUpcomingScene() const {
         switch (p.kind) {
             case PendingKind::None:
                 break;
+            case PendingKind::ReplaceAll:
+                stack.clear();
+                [[fallthrough]];
             case PendingKind::Run:
             case PendingKind::Replace:
                 if (stack.empty())
@@ -135,6 +142,11 @@ void Director::apply(const Pending& p) {
             break;
         case PendingKind::Run:
         case PendingKind::Replace:
+            replaceRunning(p.scene);
+            break;
+        case PendingKind::ReplaceAll:
+            endTransitionNow();
+            releaseSuspended(p.scene);
             replaceRunning(p.scene);
             break;
         case PendingKind::Push:
@@ -184,6 +196,19 @@ void Director::replaceRunning(const ScenePtr& scene) {
     old->onExit();
     old->cleanup();
     scene->onEnter();
+}
+
+void Director::releaseSuspended(const ScenePtr& keep) {
+    if (stack_.size() < 2) return;
+    // Out of the stack first, so nothing the clean-up sets off can reach them through it.
+    std::vector<ScenePtr> beneath(stack_.begin(), stack_.end() - 1);
+    stack_.erase(stack_.begin(), stack_.end() - 1);
+    const auto* fade = dynamic_cast<const TransitionFade*>(keep.get());
+    for (const ScenePtr& s : beneath) {
+        // A scene that is also on top, or is brought back there, stays whole.
+        if (s == running_ || s == keep || (fade && s == fade->inScene())) continue;
+        s->cleanup();
+    }
 }
 
 void Director::endTransitionNow() {

@@ -39,6 +39,11 @@ class Director {
     void runWithScene(const ScenePtr& scene);
     // The scene replaces the running one (a transition scene fades between them).
     void replaceScene(const ScenePtr& scene);
+    // The scene replaces the running one and every suspended scene beneath it is released
+    // (its timers and actions end, it is never shown again), so the stack holds only the new
+    // scene. With a transition scene the running scene fades into the new one; the scenes
+    // beneath go at once. For leaving a pushed scene for good, with its caller underneath.
+    void replaceAllScenes(const ScenePtr& scene);
     void pushScene(const ScenePtr& scene);
     void popScene();
     // The scene on stage: the transition while one runs.
@@ -79,7 +84,7 @@ class Director {
     void shutdown();
 
   private:
-    enum class PendingKind { None, Run, Replace, Push, Pop };
+    enum class PendingKind { None, Run, Replace, ReplaceAll, Push, Pop };
     struct Pending {
         PendingKind kind = PendingKind::None;
         ScenePtr scene;
@@ -87,6 +92,7 @@ class Director {
     void applyPending();
     void apply(const Pending& p);
     void replaceRunning(const ScenePtr& scene);
+    void releaseSuspended(const ScenePtr& keep);
     void endTransitionNow();
 
     Engine& engine_;
