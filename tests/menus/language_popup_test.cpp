@@ -123,14 +123,19 @@ struct CloseCase {
     bool tellsMainScreen;  // the mainScreenTrue call
 };
 
-class LanguagePopupClose : public LanguagePopup, public ::testing::WithParamInterface<CloseCase> {};
+class LanguagePopupClose : public LanguagePopup, public ::testing::WithParamInterface<CloseCase> {
+  protected:
+    void openOver(const CloseCase& c) {
+        if (c.overLevelScreen)
+            openOverLevelScreen();
+        else
+            openOverMainScreen();
+    }
+};
 
 TEST_P(LanguagePopupClose, CloseButtonRemovesThePopupAndTellsTheJavaSide) {
     const CloseCase c = GetParam();
-    if (c.overLevelScreen)
-        openOverLevelScreen();
-    else
-        openOverMainScreen();
+    openOver(c);
     const std::string screen = running();
     const double t = now();
     tapImage("PopUp_Close.png");
@@ -147,10 +152,7 @@ TEST_P(LanguagePopupClose, CloseButtonRemovesThePopupAndTellsTheJavaSide) {
 
 TEST_P(LanguagePopupClose, BackKeyClosesOnlyThePopup) {
     const CloseCase c = GetParam();
-    if (c.overLevelScreen)
-        openOverLevelScreen();
-    else
-        openOverMainScreen();
+    openOver(c);
     const std::string screen = running();
     const double t = now();
     back();
