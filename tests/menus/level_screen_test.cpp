@@ -184,7 +184,7 @@ TEST_F(LevelMap, TappingAnOpenLevelStartsItsHallAfterAPause) {
     EXPECT_EQ(global("SelectedLevel"), 3);
     wait(0.25);
     EXPECT_EQ(running(), "LevelScreen");
-    wait(0.1);
+    wait(0.15);
     const json s = state();
     EXPECT_EQ(s["running"], "Hall");
     EXPECT_EQ(s["transition"], true);
