@@ -61,8 +61,8 @@ TextPainter::~TextPainter() {
     if (!path_.empty() && TTF_WasInit()) TTF_Quit();
 }
 
-TextPainter::Face TextPainter::font(const std::string& line, const std::string& language,
-                                    int size, int outline) {
+TextPainter::Face TextPainter::font(const std::string& line, const std::string& language, int size,
+                                    int outline) {
     const eng::sdl::Script script = eng::sdl::scriptOf(line);
     const eng::sdl::FontFace face = script == eng::sdl::Script::Latin
                                         ? eng::sdl::FontFace{path_, 0}
@@ -87,8 +87,8 @@ std::string TextPainter::fingerprint() {
     if (!ready_) return "no font";
     std::string print = path_;
     using eng::sdl::Script;
-    for (Script s : {Script::Arabic, Script::Devanagari, Script::Hangul, Script::Kana,
-                     Script::Han}) {
+    for (Script s :
+         {Script::Arabic, Script::Devanagari, Script::Hangul, Script::Kana, Script::Han}) {
         const eng::sdl::FontFace face = eng::sdl::notoFace(s, true);
         print += ";" + face.path + "#" + std::to_string(face.index);
     }
@@ -161,7 +161,8 @@ void TextPainter::draw(Canvas& canvas, const std::string& text, float cx, float 
     if (size < kMinReadableSize) return;
     const int ring = std::max(1, size / 12);
     float total = 0;
-    for (const std::string& l : lines) total += float(TTF_FontLineSkip(font(l, language, size, 0).font));
+    for (const std::string& l : lines)
+        total += float(TTF_FontLineSkip(font(l, language, size, 0).font));
     float y = cy - total * 0.5f;
     for (const std::string& l : lines) {
         const Face body = font(l, language, size, 0);

@@ -100,8 +100,7 @@ TTF_Font* FontLibrary::font(const std::string& alias, float pixelSize, std::stri
     const int px = std::max(1, static_cast<int>(std::lround(pixelSize)));
     auto key = std::make_tuple(face.path, face.index, px);
     if (auto it = open_.find(key); it != open_.end()) return it->second;
-    TTF_Font* f = noto.found() ? openFace(face, px, script)
-                               : TTF_OpenFont(face.path.c_str(), px);
+    TTF_Font* f = noto.found() ? openFace(face, px, script) : TTF_OpenFont(face.path.c_str(), px);
     if (!f && !reported_) {
         logRenderLine("Cannot open font " + face.path + ": " + TTF_GetError());
         reported_ = true;

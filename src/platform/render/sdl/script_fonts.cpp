@@ -21,14 +21,22 @@ struct Block {
 };
 
 constexpr std::array<Block, 16> kBlocks{{
-    {0x0600, 0x06FF, Script::Arabic},     {0x0750, 0x077F, Script::Arabic},
-    {0x08A0, 0x08FF, Script::Arabic},     {0xFB50, 0xFDFF, Script::Arabic},
-    {0xFE70, 0xFEFF, Script::Arabic},     {0x0900, 0x097F, Script::Devanagari},
-    {0xA8E0, 0xA8FF, Script::Devanagari}, {0x1100, 0x11FF, Script::Hangul},
-    {0x3130, 0x318F, Script::Hangul},     {0xAC00, 0xD7AF, Script::Hangul},
-    {0x3040, 0x30FF, Script::Kana},       {0x31F0, 0x31FF, Script::Kana},
-    {0x3000, 0x303F, Script::Han},        {0x3400, 0x4DBF, Script::Han},
-    {0x4E00, 0x9FFF, Script::Han},        {0xF900, 0xFAFF, Script::Han},
+    {0x0600, 0x06FF, Script::Arabic},
+    {0x0750, 0x077F, Script::Arabic},
+    {0x08A0, 0x08FF, Script::Arabic},
+    {0xFB50, 0xFDFF, Script::Arabic},
+    {0xFE70, 0xFEFF, Script::Arabic},
+    {0x0900, 0x097F, Script::Devanagari},
+    {0xA8E0, 0xA8FF, Script::Devanagari},
+    {0x1100, 0x11FF, Script::Hangul},
+    {0x3130, 0x318F, Script::Hangul},
+    {0xAC00, 0xD7AF, Script::Hangul},
+    {0x3040, 0x30FF, Script::Kana},
+    {0x31F0, 0x31FF, Script::Kana},
+    {0x3000, 0x303F, Script::Han},
+    {0x3400, 0x4DBF, Script::Han},
+    {0x4E00, 0x9FFF, Script::Han},
+    {0xF900, 0xFAFF, Script::Han},
 }};
 
 struct ScriptTraits {
@@ -55,9 +63,12 @@ constexpr std::array<ScriptTraits, 5> kTraits{{
 
 // Where Debian, Fedora and Arch put the Noto fonts.
 constexpr std::initializer_list<const char*> kNotoFolders{
-    "/usr/share/fonts/truetype/noto/",     "/usr/share/fonts/opentype/noto/",
-    "/usr/share/fonts/noto/",              "/usr/share/fonts/noto-cjk/",
-    "/usr/share/fonts/google-noto/",       "/usr/share/fonts/google-noto-cjk/",
+    "/usr/share/fonts/truetype/noto/",
+    "/usr/share/fonts/opentype/noto/",
+    "/usr/share/fonts/noto/",
+    "/usr/share/fonts/noto-cjk/",
+    "/usr/share/fonts/google-noto/",
+    "/usr/share/fonts/google-noto-cjk/",
     "/usr/share/fonts/google-noto-sans-cjk-fonts/"};
 constexpr std::array<const char*, 3> kFontRoots{"/usr/share/fonts", "/usr/local/share/fonts",
                                                 "/usr/lib/fonts"};
@@ -154,8 +165,8 @@ TTF_Font* openFace(const FontFace& face, int pixelSize, Script script, bool* sha
     if (!traits) return font;
     // Both calls fail (-1) only when SDL_ttf has no HarfBuzz.
     const bool ok = TTF_SetFontScriptName(font, traits->tag) == 0 &&
-                    TTF_SetFontDirection(font, traits->rightToLeft ? TTF_DIRECTION_RTL
-                                                                   : TTF_DIRECTION_LTR) == 0;
+                    TTF_SetFontDirection(
+                        font, traits->rightToLeft ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR) == 0;
     if (shaped) *shaped = ok;
     return font;
 }
