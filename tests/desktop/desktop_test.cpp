@@ -359,17 +359,16 @@ TEST_P(DesktopGame, ShowsTheSplashAndAClickOnPlayOpensTheNextScreen) {
 
     ASSERT_TRUE(pointAt(kPlayX, kPlayY, *splash));
     ASSERT_TRUE(click());
-    bool moved = false;
-    const auto next =
-        waitForPicture([&](const RgbImage& img) { return differingShare(img, *splash) > 0.5; },
-                       kReactTimeout, moved);
-    ASSERT_TRUE(moved) << "the click on play changed nothing in the window:\n" << gameLog();
-    EXPECT_TRUE(showsMainScreen(*next));
+    bool opened = false;
+    waitForPicture(showsMainScreen, kReactTimeout, opened);
+    ASSERT_TRUE(opened) << "the click on play did not open the main screen:\n" << gameLog();
 
+    // The main screen moves all the time (its title rocks, its buttons bob), so the picture is of
+    // a later frame than any capture; it must show the main screen, not the splash.
     ASSERT_TRUE(press("F12"));
     const auto shot2 = waitForScreenshot(3);
     ASSERT_TRUE(shot2) << "no second screenshot:\n" << gameLog();
-    EXPECT_LT(differingShare(*shot2, *next), 0.1);
+    EXPECT_TRUE(showsMainScreen(*shot2));
     EXPECT_GT(differingShare(*shot2, *shot1), 0.5);
 
     expectCleanExitAfter([&] { game_->signal(SIGTERM); });
