@@ -60,7 +60,7 @@ TEST_F(ParticlesTest, LoadsTheEmitterKeys) {
     EXPECT_FLOAT_EQ(c.startColor.g, 0.5f);
     EXPECT_FLOAT_EQ(c.endColor.a, 0.f);
     EXPECT_FLOAT_EQ(c.rotationEnd, 90.f);
-    EXPECT_TRUE(c.blendAdditive);
+    EXPECT_EQ(c.blend, eng::BlendMode::Additive);
     EXPECT_EQ(steady_->getTexture()->name, "particles/dot.png");
     EXPECT_EQ(steady_->getTexture()->size, eng::Size(8, 4));
     EXPECT_TRUE(steady_->isActive());
@@ -217,7 +217,7 @@ TEST_F(ParticlesTest, DrawsEachParticleWithItsPlaceSizeTurnAndColour) {
     // Alpha 0.5 of the particle times the system's 128.
     EXPECT_NEAR(r.params.opacity, 64, 1);
     EXPECT_EQ(r.params.tint, (eng::Color3B{255, 128, 0}));
-    EXPECT_TRUE(r.params.additive);
+    EXPECT_EQ(r.params.blend, eng::BlendMode::Additive);
 }
 
 TEST_F(ParticlesTest, TheSameSeedGivesTheSameParticles) {
@@ -318,7 +318,7 @@ TEST(ParticlesBadFileTest, EachGivesOneLogLineAndAnEmptySystem) {
         {"life missing", replaced("<key>particleLifespan</key>", "<key>lifespan</key>")},
         {"negative count", replaced("<integer>200</integer>", "<integer>-5</integer>")},
         {"huge count", replaced("<integer>200</integer>", "<integer>99999999</integer>")},
-        {"radial emitter", replaced("<integer>0</integer>", "<integer>1</integer>")},
+        {"unknown emitter type", replaced("<integer>0</integer>", "<integer>2</integer>")},
         {"colour out of range", replaced("<key>startColorRed</key>\n    <real>1.0</real>",
                                          "<key>startColorRed</key>\n    <real>7.0</real>")},
     };
