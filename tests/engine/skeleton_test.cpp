@@ -355,7 +355,10 @@ TEST(SkeletonBadFileTest, EachGivesOneLogLineAndAnEmptySkeleton) {
         {"atlas of regions only", json, atlas.substr(atlas.find("upper"))},
         {"region missing", json, atlas.substr(0, atlas.find("lower"))},
         {"region number garbled", json, replaced(atlas, "xy: 20, 4", "xy: twenty, 4")},
-        {"region rotated", json, replaced(atlas, "rotate: false", "rotate: true")},
+        {"region turned by an eighth", json, replaced(atlas, "rotate: false", "rotate: 45")},
+        // Upright the region would fit (y 15 + 10); turned it needs 20 rows from y 15.
+        {"turned footprint outside its page", json,
+         replaced(replaced(atlas, "rotate: false", "rotate: true"), "xy: 0, 0", "xy: 0, 15")},
         {"region outside its page", json, replaced(atlas, "size: 64,32", "size: 30,32")},
     };
     TempAssets assets, writable;

@@ -1,0 +1,74 @@
+// A bezier's time runs monotonically from t0 to t1 (the loader keeps its control times inside
+// the segment), so the curve parameter for a time is found by halving the interval; 20 steps
+// are far below a frame's resolution.
+#include "platform/skeleton/curve.h"
+
+#include <algorithm>
+
+namespace eng {
+
+void CurveTimeline::addKey(float time, const float* values) {
+    times_.push_back(time);
+    values_.insert(values_.end(), values, values + channels_);
+    curves_.resize(curves_.size() + channels_);
+}
+
+int CurveTimeline::keyBefore(float t) const {
+    const auto it = std::upper_bound(times_.begin(), times_.end(), t);
+    return static_cast<int>(it - times_.begin()) - 1;
+}
+
+float CurveTimeline::sample(size_t channel, float t, int key) const {
+    const size_t i = static_cast<size_t>(key);
+    const float v0 = value(i, channel);
+    if (i + 1 >= times_.size()) return v0;
+    const float t0 = times_[i], t1 = times_[i + 1];
+    if (t1 <= t0) return value(i + 1, channel);
+    const float v1 = value(i + 1, channel);
+    const Curve& c = curve(i, channel);
+    switch (c.kind) {
+        case Curve::Kind::Stepped:
+            return v0;
+        case Curve::Kind::Bezier:
+            return bezierAt(c, t0, v0, t1, v1, t);
+        case Curve::Kind::Linear:
+            break;
+    }
+    return v0 + (v1 - v0) * std::clamp((t - t0) / (t1 - t0), 0.f, 1.f);
+}
+
+float CurveTimeline::progress(size_t channel, float t, int key) const {
+    const size_t i = static_cast<size_t>(key);
+    if (i + 1 >= times_.size()) return 0.f;
+    const float t0 = times_[i], t1 = times_[i + 1];
+    if (t1 <= t0) return 1.f;
+    const Curve& c = curve(i, channel);
+    switch (c.kind) {
+        case Curve::Kind::Stepped:
+            return 0.f;
+        case Curve::Kind::Bezier:
+            return bezierAt(c, t0, 0.f, t1, 1.f, t);
+        case Curve::Kind::Linear:
+            break;
+    }
+    return std::clamp((t - t0) / (t1 - t0), 0.f, 1.f);
+}
+
+float bezierAt(const Curve& c, float t0, float v0, float t1, float v1, float t) {
+    const auto cubic = [](float p0, float p1, float p2, float p3, float s) {
+        const float u = 1 - s;
+        return u * u * u * p0 + 3 * u * u * s * p1 + 3 * u * s * s * p2 + s * s * s * p3;
+    };
+    float lo = 0, hi = 1;
+    for (int i = 0; i < 20; ++i) {
+        const float mid = (lo + hi) * 0.5f;
+        if (cubic(t0, c.cx1, c.cx2, t1, mid) < t) {
+            lo = mid;
+        } else {
+            hi = mid;
+        }
+    }
+    return cubic(v0, c.cy1, c.cy2, v1, (lo + hi) * 0.5f);
+}
+
+}  // namespace eng
