@@ -1,12 +1,17 @@
 // Editor files through the SDL renderer: a texture embedded in an emitter file (a gzipped
-// TIFF) decoded from memory, and the editor's blend functions as drawn over a grey ground.
+// TIFF) decoded from memory, the editor's blend functions as drawn over a grey ground, atlas
+// regions the packer turned drawn upright (as regions and as mesh images), and the golden
+// image of a skeleton with meshes beside a radius emitter.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "platform/core/layer.h"
 #include "platform/core/sprite.h"
 #include "platform/particles/particle_system.h"
+#include "platform/skeleton/skeleton_node.h"
 #include "render/render_world.h"
 
 namespace {
@@ -78,6 +83,88 @@ TEST(EditorEmitterDrawing, BlendFunctionsShowAsTheEditorDraws) {
         const int x = radius ? 384 - 100 : 384 + 2, y = 512;
         expectNear(rgbOf(shot.at(x, 1024 - y)), c.want, 10, c.file);
     }
+}
+
+// The images of "face", "flip", "turn" and the "flag" mesh are 8 x 4 pictures with red, green,
+// blue and yellow quarters (top left, top right, bottom left, bottom right), packed turned by
+// 90, 180 and 270 degrees; drawn, each must look as it was painted.
+TEST(EditorSkeletonDrawing, TurnedRegionsAndMeshImagesShowUpright) {
+    struct Picture {
+        const char* what;
+        eng::Vec2 centre;  // skeleton units
+    };
+    const Picture pictures[] = {
+        {"flag mesh", {20, 70}}, {"flip (180)", {60, -40}}, {"turn (270)", {120, -40}}};
+    for (const char* atlas : {"page3.atlas", "page4.atlas"}) {
+        RenderWorld world;
+        auto scene = eng::Scene::create();
+        auto n = eng::SkeletonNode::create("skeleton/editor/mesh.json",
+                                           std::string("skeleton/editor/") + atlas, 1.f);
+        ASSERT_FALSE(n->isEmpty());
+        n->setPosition(300, 500);
+        n->setScale(3.f);
+        scene->addChild(n);
+        world.show(scene);
+        const Image shot = world.screenshot();
+        ASSERT_TRUE(shot.valid());
+        for (const Picture& p : pictures) {
+            // page3 holds "flip" and "turn" unturned: only the flag is turned there.
+            if (std::string(atlas) == "page3.atlas" && p.centre.y < 0) continue;
+            const auto at = [&](float dx, float dy) {
+                const int x = static_cast<int>(300 + 3 * (p.centre.x + dx));
+                const int y = static_cast<int>(500 + 3 * (p.centre.y + dy));
+                return rgbOf(shot.at(x, 1024 - y));
+            };
+            const std::string what = std::string(atlas) + " " + p.what;
+            expectNear(at(-10, 5), {255, 0, 0}, 8, what + " top left");
+            expectNear(at(10, 5), {0, 255, 0}, 8, what + " top right");
+            expectNear(at(-10, -5), {0, 0, 255}, 8, what + " bottom left");
+            expectNear(at(10, -5), {255, 255, 0}, 8, what + " bottom right");
+        }
+    }
+}
+
+// A skeleton with a weighted mesh bending, a deformed flag mesh, turned and stripped regions,
+// and a radius emitter, after a second. GLIMMORA_UPDATE_GOLDEN=1 rewrites the golden image.
+TEST(EditorGolden, SkeletonMeshAndRadiusEmitterDrawTheGoldenImage) {
+    RenderWorld world;
+    auto scene = eng::Scene::create();
+    auto bg = eng::Sprite::create("render/white.png");
+    bg->setPosition(384, 512);
+    bg->setScale(768.f / 8.f, 1024.f / 8.f);
+    bg->setColor({70, 80, 110});
+    scene->addChild(bg);
+    auto n =
+        eng::SkeletonNode::create("skeleton/editor/mesh.json", "skeleton/editor/page4.atlas", 2.5f);
+    n->setPosition(250, 560);
+    n->setColor({255, 190, 120});  // shows the multiplied body mesh
+    n->setAnimation(0, "bend", true);
+    n->setAnimation(1, "wave", true);
+    scene->addChild(n, 1);
+    auto alt =
+        eng::SkeletonNode::create("skeleton/editor/mesh.json", "skeleton/editor/page4.atlas", 1.5f);
+    alt->setSkin("alt");
+    alt->setPosition(200, 250);
+    alt->setRotation(-20.f);
+    alt->setAnimation(0, "wave", true);
+    scene->addChild(alt, 1);
+    auto radius = eng::ParticleSystem::create("particles/editor/radius.plist");
+    radius->setPosition(560, 780);
+    scene->addChild(radius, 2);
+    auto spread = eng::ParticleSystem::create("particles/editor/spread.plist");
+    spread->setPosition(560, 330);
+    scene->addChild(spread, 2);
+    world.show(scene);
+    world.frames(60);
+    const Image shot = world.screenshot("editor.png");
+    ASSERT_TRUE(shot.valid());
+    const std::string golden = std::string(GLIMMORA_TEST_FIXTURES) + "render/golden/editor.png";
+    const char* update = std::getenv("GLIMMORA_UPDATE_GOLDEN");
+    if (update && std::string(update) == "1") {
+        ASSERT_TRUE(rendertest::savePng(shot, golden));
+        GTEST_SKIP() << "golden image rewritten: " << golden;
+    }
+    rendertest::expectLooksLike(shot, rendertest::loadPng(golden), 40, 0.001, "editor");
 }
 
 }  // namespace

@@ -9,6 +9,31 @@
 
 namespace eng::sdl {
 
+namespace {
+
+// SDL's software renderer draws two triangles that make an upright rectangle as one scaled
+// copy, which can mirror the image but not turn it: an image turned a quarter (a region the
+// atlas packer turned) comes out transposed. Such a triangle gets corners of its own, one of
+// them moved by a sixty-fourth of a pixel, so it is drawn as a triangle.
+bool turnedUprightCorner(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c) {
+    const SDL_Vertex* v[3] = {&a, &b, &c};
+    bool horizontal = false, vertical = false, turned = false;
+    for (int i = 0; i < 3; ++i) {
+        const SDL_Vertex& p = *v[i];
+        const SDL_Vertex& q = *v[(i + 1) % 3];
+        const bool flatY = p.position.y == q.position.y, flatX = p.position.x == q.position.x;
+        horizontal = horizontal || (flatY && !flatX);
+        vertical = vertical || (flatX && !flatY);
+        // Along a horizontal edge a turned image changes v, not u.
+        if (flatY && !flatX && p.tex_coord.x == q.tex_coord.x && p.tex_coord.y != q.tex_coord.y) {
+            turned = true;
+        }
+    }
+    return horizontal && vertical && turned;
+}
+
+}  // namespace
+
 void buildMeshGeometry(const MeshTarget& t, const TexturedVertex* vertices, size_t vertexCount,
                        const uint16_t* indices, size_t indexCount, MeshGeometry& out) {
     out.vertices.clear();
@@ -34,7 +59,18 @@ void buildMeshGeometry(const MeshTarget& t, const TexturedVertex* vertices, size
         const float ly = std::min({a.y, b.y, c.y}), hy = std::max({a.y, b.y, c.y});
         if (hx < 0 || hy < 0 || lx > t.width || ly > t.height) continue;  // off the output
         if (lx >= minX && hx <= maxX && ly >= minY && hy <= maxY) {
-            out.indices.insert(out.indices.end(), {int(i0), int(i1), int(i2)});
+            if (!turnedUprightCorner(out.vertices[i0], out.vertices[i1], out.vertices[i2])) {
+                out.indices.insert(out.indices.end(), {int(i0), int(i1), int(i2)});
+                continue;
+            }
+            const int first = static_cast<int>(out.vertices.size());
+            for (const uint16_t i : {i0, i1, i2}) {
+                const SDL_Vertex corner = out.vertices[i];
+                out.vertices.push_back(corner);
+            }
+            out.vertices[static_cast<size_t>(first)].position.x += 1.f / 64;
+            out.vertices[static_cast<size_t>(first)].position.y += 1.f / 64;
+            out.indices.insert(out.indices.end(), {first, first + 1, first + 2});
             continue;
         }
         const auto corner = [&](uint16_t i) {
