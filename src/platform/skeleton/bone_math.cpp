@@ -71,10 +71,16 @@ float angleOf(Vec2 v) {
     return std::atan2(v.y, v.x) / kDegToRad;
 }
 
+// The x axis turned by rotation + shearX, the y axis by rotation + 90 + shearY.
 AffineTransform localTransform(const BonePose& p) {
-    AffineTransform m = rotation(p.rotation).concat(shearScale(p));
-    m.tx = p.x, m.ty = p.y;
-    return m;
+    const float rx = (p.rotation + p.shearX) * kDegToRad;
+    const float cx = std::cos(rx), sx = std::sin(rx);
+    float cy = cx, sy = sx;
+    if (p.shearY != p.shearX) {
+        const float ry = (p.rotation + p.shearY) * kDegToRad;
+        cy = std::cos(ry), sy = std::sin(ry);
+    }
+    return {cx * p.scaleX, sx * p.scaleX, -sy * p.scaleY, cy * p.scaleY, p.x, p.y};
 }
 
 AffineTransform worldTransform(const BoneData& bone, const BonePose& p,

@@ -1,9 +1,10 @@
 // A bezier's time runs monotonically from t0 to t1 (the loader keeps its control times inside
-// the segment), so the curve parameter for a time is found by halving the interval; 20 steps
-// are far below a frame's resolution.
+// the segment), so the curve parameter for a time has one solution, found by Newton's method
+// kept safe by a shrinking bracket.
 #include "platform/skeleton/curve.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace eng {
 
@@ -55,20 +56,31 @@ float CurveTimeline::progress(size_t channel, float t, int key) const {
 }
 
 float bezierAt(const Curve& c, float t0, float v0, float t1, float v1, float t) {
-    const auto cubic = [](float p0, float p1, float p2, float p3, float s) {
-        const float u = 1 - s;
-        return u * u * u * p0 + 3 * u * u * s * p1 + 3 * u * s * s * p2 + s * s * s * p3;
-    };
-    float lo = 0, hi = 1;
-    for (int i = 0; i < 20; ++i) {
-        const float mid = (lo + hi) * 0.5f;
-        if (cubic(t0, c.cx1, c.cx2, t1, mid) < t) {
-            lo = mid;
+    // Power form of x(s) - t: ((a s + b) s + k) s + d.
+    const float a = t1 - t0 + 3 * (c.cx1 - c.cx2), b = 3 * (t0 - 2 * c.cx1 + c.cx2);
+    const float k = 3 * (c.cx1 - t0), d = t0 - t;
+    // Newton's steps from the straight-line guess, kept inside a bracket that halves when a
+    // step would leave it (flat stretches of the curve).
+    float lo = 0, hi = 1, s = std::clamp((t - t0) / (t1 - t0), 0.f, 1.f);
+    for (int i = 0; i < 8; ++i) {
+        const float x = ((a * s + b) * s + k) * s + d;
+        if (x == 0) break;
+        if (x < 0) {
+            lo = s;
         } else {
-            hi = mid;
+            hi = s;
         }
+        const float slope = (3 * a * s + 2 * b) * s + k;
+        float next = slope > 0 ? s - x / slope : -1.f;
+        if (next < lo || next > hi) next = (lo + hi) * 0.5f;
+        if (std::fabs(next - s) < 1e-6f) {
+            s = next;
+            break;
+        }
+        s = next;
     }
-    return cubic(v0, c.cy1, c.cy2, v1, (lo + hi) * 0.5f);
+    const float u = 1 - s;
+    return u * u * u * v0 + 3 * u * u * s * c.cy1 + 3 * u * s * s * c.cy2 + s * s * s * v1;
 }
 
 }  // namespace eng

@@ -41,6 +41,37 @@ AffineTransform SkeletonNode::regionTransform(size_t slot, const Attachment& att
     return bones_[bone].world.concat(att.placement).concat(unturn(att.quad, att.rotation));
 }
 
+// Calls out(i, p) with each vertex of a mesh posed in the node's space.
+template <typename Out>
+void SkeletonNode::poseMesh(size_t slot, const MeshShape& shape, Out&& out) const {
+    const std::vector<float>& deform = state_.deform[slot];
+    const bool deformed = deform.size() == shape.deformLength();
+    const float* v = shape.vertices.data();
+    if (!shape.weighted) {
+        const AffineTransform& m = bones_[data_->slots()[slot].bone].world;
+        for (size_t i = 0; i < shape.vertexCount; ++i) {
+            float x = v[i * 2], y = v[i * 2 + 1];
+            if (deformed) x += deform[i * 2], y += deform[i * 2 + 1];
+            out(i, Vec2(m.a * x + m.c * y + m.tx, m.b * x + m.d * y + m.ty));
+        }
+        return;
+    }
+    const int* bones = shape.bones.data();
+    const float* d = deformed ? deform.data() : nullptr;
+    for (size_t i = 0; i < shape.vertexCount; ++i) {
+        const int count = *bones++;
+        float sx = 0, sy = 0;
+        for (int k = 0; k < count; ++k, v += 3) {
+            const AffineTransform& m = bones_[static_cast<size_t>(*bones++)].world;
+            float x = v[0], y = v[1];
+            if (d) x += d[0], y += d[1], d += 2;
+            sx += (m.a * x + m.c * y + m.tx) * v[2];
+            sy += (m.b * x + m.d * y + m.ty) * v[2];
+        }
+        out(i, Vec2(sx, sy));
+    }
+}
+
 bool SkeletonNode::attachmentVertices(size_t slot, const Attachment& att,
                                       std::vector<Vec2>& out) const {
     out.clear();
@@ -53,33 +84,9 @@ bool SkeletonNode::attachmentVertices(size_t slot, const Attachment& att,
         }
         return true;
     }
-    const MeshShape* shape = att.shape.get();
-    if (!shape) return false;
-    const std::vector<float>& deform = state_.deform[slot];
-    const bool deformed = deform.size() == shape->deformLength();
-    const std::vector<float>& v = shape->vertices;
-    out.resize(shape->vertexCount);
-    if (!shape->weighted) {
-        const AffineTransform& m = bones_[data_->slots()[slot].bone].world;
-        for (size_t i = 0; i < shape->vertexCount; ++i) {
-            Vec2 p(v[i * 2], v[i * 2 + 1]);
-            if (deformed) p = p + Vec2(deform[i * 2], deform[i * 2 + 1]);
-            out[i] = m.apply(p);
-        }
-        return true;
-    }
-    size_t b = 0, entry = 0;
-    for (size_t i = 0; i < shape->vertexCount; ++i) {
-        const int count = shape->bones[b++];
-        Vec2 sum;
-        for (int k = 0; k < count; ++k, ++entry) {
-            const AffineTransform& m = bones_[static_cast<size_t>(shape->bones[b++])].world;
-            Vec2 p(v[entry * 3], v[entry * 3 + 1]);
-            if (deformed) p = p + Vec2(deform[entry * 2], deform[entry * 2 + 1]);
-            sum = sum + m.apply(p) * v[entry * 3 + 2];
-        }
-        out[i] = sum;
-    }
+    if (!att.shape) return false;
+    out.resize(att.shape->vertexCount);
+    poseMesh(slot, *att.shape, [&out](size_t i, Vec2 p) { out[i] = p; });
     return true;
 }
 
@@ -139,11 +146,13 @@ void SkeletonNode::draw(Renderer& renderer, const AffineTransform& toWorld) {
             renderer.drawTexture(page, src, footprintQuad(att->quad, att->rotation), params);
             continue;
         }
-        if (!attachmentVertices(i, *att, vertexScratch_)) continue;
-        meshScratch_.resize(vertexScratch_.size());
-        for (size_t k = 0; k < vertexScratch_.size(); ++k) {
-            meshScratch_[k] = {vertexScratch_[k], {att->uvs[k].x, pageHeight - att->uvs[k].y}};
-        }
+        if (!att->shape) continue;
+        meshScratch_.resize(att->shape->vertexCount);
+        const Vec2* uvs = att->uvs.data();
+        TexturedVertex* out = meshScratch_.data();
+        poseMesh(i, *att->shape, [out, uvs, pageHeight](size_t k, Vec2 p) {
+            out[k] = {p, {uvs[k].x, pageHeight - uvs[k].y}};
+        });
         params.toWorld = toWorld;
         const std::vector<uint16_t>& tris = att->shape->triangles;
         renderer.drawTriangles(page, meshScratch_.data(), meshScratch_.size(), tris.data(),

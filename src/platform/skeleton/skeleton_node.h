@@ -139,6 +139,8 @@ class SkeletonNode : public Node {
     // Node-space vertices of the attachment in slot; false when it has none to draw.
     bool attachmentVertices(size_t slot, const Attachment& att, std::vector<Vec2>& out) const;
     AffineTransform regionTransform(size_t slot, const Attachment& att) const;
+    template <typename Out>
+    void poseMesh(size_t slot, const MeshShape& shape, Out&& out) const;
 
     std::shared_ptr<const SkeletonData> data_;
     std::vector<SkeletonBone> bones_;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 
 #include "platform/render/sdl/quad_placement.h"
 
@@ -32,45 +33,70 @@ bool turnedUprightCorner(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Ver
     return horizontal && vertical && turned;
 }
 
+// A triangle with its own corners, the first moved by 1/64 px (see turnedUprightCorner).
+void addLoose(MeshGeometry& out, int* indices, uint16_t i0, uint16_t i1, uint16_t i2) {
+    const int first = static_cast<int>(out.vertices.size());
+    for (const uint16_t i : {i0, i1, i2}) {
+        const SDL_Vertex corner = out.vertices[i];
+        out.vertices.push_back(corner);
+    }
+    out.vertices[static_cast<size_t>(first)].position.x += 1.f / 64;
+    out.vertices[static_cast<size_t>(first)].position.y += 1.f / 64;
+    for (int k = 0; k < 3; ++k) indices[k] = first + k;
+}
+
+bool anyFlat(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c) {
+    return a.position.y == b.position.y || b.position.y == c.position.y ||
+           c.position.y == a.position.y;
+}
+
 }  // namespace
 
 void buildMeshGeometry(const MeshTarget& t, const TexturedVertex* vertices, size_t vertexCount,
                        const uint16_t* indices, size_t indexCount, MeshGeometry& out) {
-    out.vertices.clear();
-    out.indices.clear();
-    if (vertexCount == 0 || t.texWidth <= 0 || t.texHeight <= 0) return;
+    // The buffers keep their size from mesh to mesh: resizing here mostly costs nothing.
     out.vertices.resize(vertexCount);
+    if (vertexCount == 0 || t.texWidth <= 0 || t.texHeight <= 0) {
+        out.indices.clear();
+        return;
+    }
+    const float ku = 1.f / t.texWidth, kv = 1.f / t.texHeight;
+    float lx = std::numeric_limits<float>::max(), ly = lx, hx = -lx, hy = -lx;
     for (size_t i = 0; i < vertexCount; ++i) {
         const Vec2 p = t.toPixels.apply(vertices[i].pos);
-        out.vertices[i] = {{p.x, p.y},
-                           t.color,
-                           {vertices[i].uv.x / t.texWidth, 1.f - vertices[i].uv.y / t.texHeight}};
+        out.vertices[i] = {
+            {p.x, p.y}, t.color, {vertices[i].uv.x * ku, 1.f - vertices[i].uv.y * kv}};
+        lx = std::min(lx, p.x), hx = std::max(hx, p.x);
+        ly = std::min(ly, p.y), hy = std::max(hy, p.y);
     }
     // Corners within one output size around the output are safe to hand over as they are.
     const float minX = -t.width, maxX = 2 * t.width, minY = -t.height, maxY = 2 * t.height;
-    const size_t shared = out.vertices.size();
+    const bool allSafe = lx >= minX && hx <= maxX && ly >= minY && hy <= maxY;
+    // A clipped triangle becomes a fan of at most six.
+    constexpr size_t kMostPerTriangle = 18;
+    size_t n = 0;
+    out.indices.resize(std::max(out.indices.size(), indexCount + kMostPerTriangle));
     for (size_t k = 0; k + 2 < indexCount; k += 3) {
         const uint16_t i0 = indices[k], i1 = indices[k + 1], i2 = indices[k + 2];
-        if (i0 >= shared || i1 >= shared || i2 >= shared) continue;
-        const SDL_FPoint& a = out.vertices[i0].position;
-        const SDL_FPoint& b = out.vertices[i1].position;
-        const SDL_FPoint& c = out.vertices[i2].position;
-        const float lx = std::min({a.x, b.x, c.x}), hx = std::max({a.x, b.x, c.x});
-        const float ly = std::min({a.y, b.y, c.y}), hy = std::max({a.y, b.y, c.y});
-        if (hx < 0 || hy < 0 || lx > t.width || ly > t.height) continue;  // off the output
-        if (lx >= minX && hx <= maxX && ly >= minY && hy <= maxY) {
-            if (!turnedUprightCorner(out.vertices[i0], out.vertices[i1], out.vertices[i2])) {
-                out.indices.insert(out.indices.end(), {int(i0), int(i1), int(i2)});
-                continue;
+        if (i0 >= vertexCount || i1 >= vertexCount || i2 >= vertexCount) continue;
+        if (n + kMostPerTriangle > out.indices.size()) out.indices.resize(out.indices.size() * 2);
+        int* dst = out.indices.data() + n;
+        const SDL_Vertex &va = out.vertices[i0], &vb = out.vertices[i1], &vc = out.vertices[i2];
+        bool safe = allSafe;
+        if (!safe) {
+            const SDL_FPoint &a = va.position, &b = vb.position, &c = vc.position;
+            const float tlx = std::min({a.x, b.x, c.x}), thx = std::max({a.x, b.x, c.x});
+            const float tly = std::min({a.y, b.y, c.y}), thy = std::max({a.y, b.y, c.y});
+            if (thx < 0 || thy < 0 || tlx > t.width || tly > t.height) continue;  // off the output
+            safe = tlx >= minX && thx <= maxX && tly >= minY && thy <= maxY;
+        }
+        if (safe) {
+            if (anyFlat(va, vb, vc) && turnedUprightCorner(va, vb, vc)) {
+                addLoose(out, dst, i0, i1, i2);
+            } else {
+                dst[0] = i0, dst[1] = i1, dst[2] = i2;
             }
-            const int first = static_cast<int>(out.vertices.size());
-            for (const uint16_t i : {i0, i1, i2}) {
-                const SDL_Vertex corner = out.vertices[i];
-                out.vertices.push_back(corner);
-            }
-            out.vertices[static_cast<size_t>(first)].position.x += 1.f / 64;
-            out.vertices[static_cast<size_t>(first)].position.y += 1.f / 64;
-            out.indices.insert(out.indices.end(), {first, first + 1, first + 2});
+            n += 3;
             continue;
         }
         const auto corner = [&](uint16_t i) {
@@ -87,9 +113,11 @@ void buildMeshGeometry(const MeshTarget& t, const TexturedVertex* vertices, size
             out.vertices.push_back({{p.pos.x, p.pos.y}, t.color, {p.uv.x, p.uv.y}});
         }
         for (int i = 1; i + 1 < poly.count; ++i) {
-            out.indices.insert(out.indices.end(), {first, first + i, first + i + 1});
+            dst[0] = first, dst[1] = first + i, dst[2] = first + i + 1;
+            dst += 3, n += 3;
         }
     }
+    out.indices.resize(n);
 }
 
 }  // namespace eng::sdl
