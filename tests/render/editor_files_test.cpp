@@ -124,6 +124,22 @@ TEST(EditorSkeletonDrawing, TurnedRegionsAndMeshImagesShowUpright) {
     }
 }
 
+// pma.png holds red at half alpha stored premultiplied (128, 0, 0, 128); its atlas says so.
+// Drawn over black it must give half red, not a quarter.
+TEST(EditorSkeletonDrawing, PremultipliedPagesBlendLikeStraightOnes) {
+    RenderWorld world;
+    auto scene = eng::Scene::create();
+    auto n = eng::SkeletonNode::create("skeleton/editor/pma.json", "skeleton/editor/pma.atlas");
+    ASSERT_FALSE(n->isEmpty());
+    ASSERT_TRUE(n->getData()->pageTextures()[0]->premultiplied);
+    n->setPosition(384, 512);
+    scene->addChild(n);
+    world.show(scene);
+    const Image shot = world.screenshot();
+    ASSERT_TRUE(shot.valid());
+    expectNear(rgbOf(shot.at(384, 512)), {128, 0, 0}, 4, "premultiplied page");
+}
+
 // A skeleton with a weighted mesh bending, a deformed flag mesh, turned and stripped regions,
 // and a radius emitter, after a second. GLIMMORA_UPDATE_GOLDEN=1 rewrites the golden image.
 TEST(EditorGolden, SkeletonMeshAndRadiusEmitterDrawTheGoldenImage) {
