@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/asset_engine.h"
 #include "engine/draw_recorder.h"
 #include "engine/temp_assets.h"
 #include "platform/core/layer.h"
@@ -21,18 +22,11 @@ using eng::BlendMode;
 using eng::ParticleSystem;
 using eng::Vec2;
 using enginetest::DrawRecorder;
+using enginetest::makeAssetEngine;
 using enginetest::TempAssets;
 
 constexpr float kDt = 1.f / 60.f;
 constexpr double kPi = 3.14159265358979323846;
-
-std::unique_ptr<eng::Engine> makeEngine(const std::string& assetRoot, const TempAssets& writable) {
-    eng::EngineOptions options;
-    options.assetRoot = assetRoot;
-    options.writablePath = writable.root();
-    options.quietLog = true;
-    return std::make_unique<eng::Engine>(options);
-}
 
 void step(ParticleSystem& sys, int frames) {
     for (int i = 0; i < frames; ++i) sys.update(kDt);
@@ -65,7 +59,7 @@ class ParticleEditorTest : public ::testing::Test {
     size_t logs() const { return engine_->events().logs.size(); }
 
     TempAssets writable_;
-    std::unique_ptr<eng::Engine> engine_ = makeEngine(GLIMMORA_TEST_FIXTURES, writable_);
+    std::unique_ptr<eng::Engine> engine_ = makeAssetEngine(GLIMMORA_TEST_FIXTURES, writable_);
 };
 
 // Radius 100 shrinking to 20 over the one-second life, turning 90 degrees a second from angle
@@ -156,7 +150,7 @@ TEST_F(ParticleEditorTest, YFlippedFilesMirrorTheParticlesTopToBottom) {
     file.replace(file.find(key), key.size(), "<key>yCoordFlipped</key>\n\t<integer>-1</integer>");
     assets.write("flipped.plist", file);
     assets.copyFixture("particles/spark.png");
-    auto engine = makeEngine(assets.root(), writable_);
+    auto engine = makeAssetEngine(assets.root(), writable_);
     auto sys = ParticleSystem::create("flipped.plist");
     ASSERT_TRUE(sys->getConfig().yFlipped);
     emitOne(*sys);
@@ -241,7 +235,7 @@ TEST(ParticleTextureTest, AFileBesideTheEmitterWinsOverTheEmbeddedImage) {
     assets.copyFixture("particles/editor/embedded.plist");
     assets.write("particles/editor/not_beside.png",
                  TempAssets::readFixture("particles/editor/spark.png"));
-    auto engine = makeEngine(assets.root(), writable);
+    auto engine = makeAssetEngine(assets.root(), writable);
     auto sys = ParticleSystem::create("particles/editor/embedded.plist");
     EXPECT_EQ(sys->getTexture()->name, "particles/editor/not_beside.png");
     EXPECT_EQ(sys->getTexture()->size, eng::Size(16, 16));
@@ -267,7 +261,7 @@ TEST(ParticleTextureTest, BadEmbeddedImagesGiveAPlaceholderAndOneLogLine) {
         {"png header only", "iVBORw0KGgo=", "PNG"},
     };
     TempAssets assets, writable;
-    auto engine = makeEngine(assets.root(), writable);
+    auto engine = makeAssetEngine(assets.root(), writable);
     for (const Case& c : cases) {
         const std::string file = std::string(c.name) + ".plist";
         assets.write(file, good.substr(0, open) + c.data + good.substr(close));

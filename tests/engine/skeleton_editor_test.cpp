@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/asset_engine.h"
 #include "engine/draw_recorder.h"
 #include "engine/temp_assets.h"
 #include "platform/core/layer.h"
@@ -21,18 +22,11 @@ namespace {
 using eng::SkeletonNode;
 using eng::Vec2;
 using enginetest::DrawRecorder;
+using enginetest::makeAssetEngine;
 using enginetest::TempAssets;
 
 constexpr double kPi = 3.14159265358979323846;
 const char* const kDir = "skeleton/editor/";
-
-std::unique_ptr<eng::Engine> makeEngine(const std::string& root, const TempAssets& writable) {
-    eng::EngineOptions options;
-    options.assetRoot = root;
-    options.writablePath = writable.root();
-    options.quietLog = true;
-    return std::make_unique<eng::Engine>(options);
-}
 
 // The cubic bezier from (0, 0) over (x1, y1), (x2, y2) to (1, 1) at x, found by dense sampling
 // of the curve parameter: an independent reference for the runtime's solver.
@@ -83,7 +77,7 @@ class SkeletonEditorTest : public ::testing::Test {
     }
 
     TempAssets writable_;
-    std::unique_ptr<eng::Engine> engine_ = makeEngine(GLIMMORA_TEST_FIXTURES, writable_);
+    std::unique_ptr<eng::Engine> engine_ = makeAssetEngine(GLIMMORA_TEST_FIXTURES, writable_);
 };
 
 // "p" sits at (100, 0) turned 90 degrees with scale x 2; each child sits 10 along it with
@@ -522,7 +516,7 @@ TEST(SkeletonEditorBadFileTest, EachGivesOneLogLineAndAnEmptySkeleton) {
     for (const char* f : {"page.png", "page4.atlas", "page3.atlas"}) {
         assets.copyFixture(std::string("skeleton/editor/") + f);
     }
-    auto engine = makeEngine(assets.root(), writable);
+    auto engine = makeAssetEngine(assets.root(), writable);
     for (const Case& c : cases) {
         const std::string file = std::string("skeleton/editor/") + c.name + ".json";
         assets.write(file, c.json);

@@ -27,15 +27,21 @@ void expectNear(Rgb got, Rgb want, int slack, const std::string& what) {
     EXPECT_NEAR(got.b, want.b, slack) << what;
 }
 
-// A grey ground with one emitter at the centre, its particles grouped so they stay there.
-eng::ScenePtr emitterOnGrey(const std::string& file, eng::Color3B tint,
-                            eng::ParticleSystemPtr& sys) {
+// A scene filled with one colour.
+eng::ScenePtr groundOf(eng::Color3B colour) {
     auto scene = eng::Scene::create();
     auto bg = eng::Sprite::create("render/white.png");
     bg->setPosition(384, 512);
     bg->setScale(768.f / 8.f, 1024.f / 8.f);
-    bg->setColor({200, 200, 200});
+    bg->setColor(colour);
     scene->addChild(bg);
+    return scene;
+}
+
+// A grey ground with one emitter at the centre, its particles grouped so they stay there.
+eng::ScenePtr emitterOnGrey(const std::string& file, eng::Color3B tint,
+                            eng::ParticleSystemPtr& sys) {
+    auto scene = groundOf({200, 200, 200});
     sys = eng::ParticleSystem::create(file);
     sys->setPosition(384, 512);
     sys->setPositionType(eng::ParticleSystem::PositionType::Grouped);
@@ -144,12 +150,7 @@ TEST(EditorSkeletonDrawing, PremultipliedPagesBlendLikeStraightOnes) {
 // and a radius emitter, after a second. GLIMMORA_UPDATE_GOLDEN=1 rewrites the golden image.
 TEST(EditorGolden, SkeletonMeshAndRadiusEmitterDrawTheGoldenImage) {
     RenderWorld world;
-    auto scene = eng::Scene::create();
-    auto bg = eng::Sprite::create("render/white.png");
-    bg->setPosition(384, 512);
-    bg->setScale(768.f / 8.f, 1024.f / 8.f);
-    bg->setColor({70, 80, 110});
-    scene->addChild(bg);
+    auto scene = groundOf({70, 80, 110});
     auto n =
         eng::SkeletonNode::create("skeleton/editor/mesh.json", "skeleton/editor/page4.atlas", 2.5f);
     n->setPosition(250, 560);

@@ -42,6 +42,14 @@ float timeOf(const json& k) {
     return number(k, "time", 0, "a key");
 }
 
+// The index of the constraint of that name.
+template <typename List>
+size_t indexNamed(const List& list, const std::string& name, const std::string& error) {
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].name == name) return i;
+    throw ShapeError(error);
+}
+
 struct ChannelSpec {
     const char* key;     // the member holding the value
     const char* oldKey;  // its older name, or null
@@ -273,10 +281,7 @@ void SkeletonReader::readConstraintTimelines(Animation& anim, const json& a,
     if (const json* iks = member(a, "ik", json::value_t::object, where)) {
         for (const auto& [name, keysJson] : iks->items()) {
             const std::string at = where + " IK \"" + name + "\"";
-            size_t index = d_.iks_.size();
-            for (size_t i = 0; i < d_.iks_.size(); ++i)
-                if (d_.iks_[i].name == name) index = i;
-            if (index == d_.iks_.size()) throw ShapeError(at + ": unknown IK constraint");
+            const size_t index = indexNamed(d_.iks_, name, at + ": unknown IK constraint");
             const std::vector<const json*> keys = sortedKeys(keysJson, at);
             IkTimeline tl{index, CurveTimeline(2), {}, {}, {}};
             for (const json* k : keys) {
@@ -294,12 +299,8 @@ void SkeletonReader::readConstraintTimelines(Animation& anim, const json& a,
     if (const json* tcs = member(a, "transform", json::value_t::object, where)) {
         for (const auto& [name, keysJson] : tcs->items()) {
             const std::string at = where + " transform \"" + name + "\"";
-            size_t index = d_.transforms_.size();
-            for (size_t i = 0; i < d_.transforms_.size(); ++i)
-                if (d_.transforms_[i].name == name) index = i;
-            if (index == d_.transforms_.size()) {
-                throw ShapeError(at + ": unknown transform constraint");
-            }
+            const size_t index =
+                indexNamed(d_.transforms_, name, at + ": unknown transform constraint");
             const std::vector<const json*> keys = sortedKeys(keysJson, at);
             TransformTimeline tl{index};
             for (const json* k : keys) {

@@ -67,6 +67,17 @@ size_t SkeletonReader::boneNamed(const std::string& name, const std::string& whe
     return static_cast<size_t>(i);
 }
 
+std::vector<size_t> SkeletonReader::boneList(const json& c, const std::string& where) const {
+    std::vector<size_t> out;
+    if (const json* bones = member(c, "bones", json::value_t::array, where)) {
+        for (const json& b : *bones) {
+            if (!b.is_string()) throw ShapeError(where + ": a bone name is not a string");
+            out.push_back(boneNamed(b.get<std::string>(), where));
+        }
+    }
+    return out;
+}
+
 void SkeletonReader::readBones(const json& root) {
     const json* bones = member(root, "bones", json::value_t::array, "the file");
     if (!bones || bones->empty()) throw ShapeError("no bones");
@@ -139,12 +150,7 @@ void SkeletonReader::readIk(const json& root) {
         const std::string where = "IK constraint \"" + ik.name + "\"";
         ik.order = static_cast<int>(number(c, "order", 0, where));
         ik.skinRequired = flag(c, "skin", false, where);
-        if (const json* bones = member(c, "bones", json::value_t::array, where)) {
-            for (const json& b : *bones) {
-                if (!b.is_string()) throw ShapeError(where + ": a bone name is not a string");
-                ik.bones.push_back(boneNamed(b.get<std::string>(), where));
-            }
-        }
+        ik.bones = boneList(c, where);
         if (ik.bones.empty() || ik.bones.size() > 2) {
             throw ShapeError(where + ": needs one or two bones");
         }
@@ -186,12 +192,7 @@ void SkeletonReader::readTransforms(const json& root) {
         const std::string where = "transform constraint \"" + tc.name + "\"";
         tc.order = static_cast<int>(number(c, "order", 0, where));
         tc.skinRequired = flag(c, "skin", false, where);
-        if (const json* bones = member(c, "bones", json::value_t::array, where)) {
-            for (const json& b : *bones) {
-                if (!b.is_string()) throw ShapeError(where + ": a bone name is not a string");
-                tc.bones.push_back(boneNamed(b.get<std::string>(), where));
-            }
-        }
+        tc.bones = boneList(c, where);
         if (tc.bones.empty()) throw ShapeError(where + ": has no bones");
         tc.target = boneNamed(text(c, "target", where), where);
         tc.offsetRotation = number(c, "rotation", 0, where);

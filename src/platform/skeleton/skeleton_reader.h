@@ -33,6 +33,8 @@ class SkeletonReader {
     void readEvents(const json& root);
     void orderConstraints();
     size_t boneNamed(const std::string& name, const std::string& where) const;
+    // The constraint's "bones" list as indices.
+    std::vector<size_t> boneList(const json& constraint, const std::string& where) const;
     // skin_reader.cpp
     void readSkins(const json& root);
     void readSkin(const std::string& name, const json& attachments, const json* extras);
