@@ -217,6 +217,8 @@ TEST_F(ParticleEditorTest, TextureComesFromBesideTheFileTheRootOrTheFileItself) 
          "particles/editor/embedded_tiff.plist:textureImageData",
          {3, 5},
          true},
+        // A TIFF file: read by the loader and decoded from memory like an embedded one.
+        {"tiff/named_tiff.plist", "particles/editor/tiff/blue.tiff", {3, 5}, true},
     };
     for (const Case& c : cases) {
         auto sys = load(c.file);

@@ -8,6 +8,7 @@
 
 #include "platform/data/plist.h"
 #include "platform/engine.h"
+#include "platform/particles/particle_texture.h"
 
 namespace eng {
 
@@ -15,7 +16,8 @@ namespace {
 
 // Bounds the particle pool a bad file could ask for.
 constexpr int kMaxParticlesLimit = 10000;
-constexpr float kFrame = 1.f / 60.f;  // seconds
+constexpr float kFrame = 1.f / 60.f;         // seconds
+constexpr size_t kMaxFileBytes = 64u << 20;  // an emitter with its image embedded, and more
 
 struct KeyError : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -183,9 +185,12 @@ std::optional<EmitterConfig> EmitterConfig::fromPlist(const PlistValue& root, st
 
 std::optional<EmitterConfig> EmitterConfig::load(const std::string& file, std::string& error,
                                                  std::string* note) {
-    std::string parseError;
-    const std::optional<PlistValue> root =
-        plist::parseFile(Engine::current().assetPath(file), &parseError);
+    std::string text, parseError;
+    if (!readParticleAsset(file, kMaxFileBytes, text)) {
+        error = "cannot read " + file;
+        return std::nullopt;
+    }
+    const std::optional<PlistValue> root = plist::parseString(text, &parseError);
     if (!root) {
         error = parseError;
         return std::nullopt;

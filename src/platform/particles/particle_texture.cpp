@@ -2,7 +2,9 @@
 // too; a file found on disk wins, so an artist can swap the image without re-exporting.
 #include "platform/particles/particle_texture.h"
 
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 
 #include "platform/data/embedded_data.h"
 #include "platform/engine.h"
@@ -12,6 +14,7 @@ namespace eng {
 namespace {
 
 constexpr size_t kMaxImageBytes = 64u << 20;  // far above any particle image
+constexpr char kPngSignature[] = "\x89PNG\r\n\x1a\n";
 
 std::string folderOf(const std::string& file) {
     const size_t slash = file.rfind('/');
@@ -35,14 +38,38 @@ std::string embeddedImage(const std::string& base64, std::string& error) {
     return image ? std::move(*image) : std::string();
 }
 
+// A look at the first bytes only.
+bool startsAsPng(Engine& engine, const std::string& name) {
+    std::ifstream in(engine.assetPath(name), std::ios::binary);
+    char head[8] = {};
+    return in.read(head, sizeof head) && std::memcmp(head, kPngSignature, sizeof head) == 0;
+}
+
 }  // namespace
+
+bool readParticleAsset(const std::string& name, size_t limit, std::string& out) {
+    std::ifstream in(Engine::current().assetPath(name), std::ios::binary | std::ios::ate);
+    if (!in) return false;
+    const std::streamoff size = in.tellg();
+    if (size < 0 || static_cast<uint64_t>(size) > limit) return false;
+    out.resize(static_cast<size_t>(size));
+    in.seekg(0);
+    return static_cast<bool>(in.read(out.data(), size));
+}
 
 TexturePtr loadEmitterTexture(const EmitterConfig& c, const std::string& emitterFile) {
     Engine& engine = Engine::current();
     const std::string besideFile = folderOf(emitterFile) + c.textureFileName;
     if (!c.textureFileName.empty()) {
         for (const std::string& name : {besideFile, c.textureFileName}) {
-            if (assetExists(engine, name)) return engine.textures().addImage(name);
+            if (!assetExists(engine, name)) continue;
+            // The image cache sizes PNG files only; others (the editor's TIFFs) are read
+            // here and decoded from memory.
+            std::string bytes;
+            if (startsAsPng(engine, name) || !readParticleAsset(name, kMaxImageBytes, bytes)) {
+                return engine.textures().addImage(name);
+            }
+            return engine.textures().addImageData(name, std::move(bytes));
         }
     }
     if (c.textureImageData.empty()) return engine.textures().addImage(besideFile);

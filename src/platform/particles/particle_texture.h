@@ -13,4 +13,8 @@ namespace eng {
 // Never null: when neither is usable, a placeholder with one log line.
 TexturePtr loadEmitterTexture(const EmitterConfig& config, const std::string& emitterFile);
 
+// Every file the particle loader reads (emitters, their images) goes through here: the
+// asset's bytes, or false when it cannot be read or is larger than limit.
+bool readParticleAsset(const std::string& name, size_t limit, std::string& out);
+
 }  // namespace eng

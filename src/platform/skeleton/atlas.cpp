@@ -94,9 +94,8 @@ std::optional<Atlas> Atlas::parse(const std::string& text, std::string& error) {
                 return std::nullopt;
             }
             expectPage = false;
-            float v[4];
+            float v[4] = {0, 0, 0, 0};
             const auto numbers = [&](size_t count) {
-                for (size_t i = 0; i < count; ++i) v[i] = 0;
                 if (parseNumbers(value, v, count)) return true;
                 error = where + ": bad " + key + " '" + value + "'";
                 return false;
