@@ -259,14 +259,17 @@ class SdlRenderer final : public Renderer {
         const float tile = safeTriangleTile(std::max(slot.width, slot.height));
         const Rect all(0, 0, pass_.width, pass_.height);
         const Rect box = visibleBox(q);
+        // SDL's software path also copies two triangles that share an edge and make an upright
+        // rectangle as one rectangle of the texture: right only when the image is upright too.
+        const bool upright = q.corners[1].y == q.corners[0].y && q.corners[3].x == q.corners[0].x;
         if (box.size.width <= tile && box.size.height <= tile) {
-            addPolygon(clipQuadToRect(quad, all), c);
+            addPolygon(clipQuadToRect(quad, all), c, upright);
         } else {
             for (float y = std::floor(box.minY() / tile) * tile; y < box.maxY(); y += tile)
                 for (float x = std::floor(box.minX() / tile) * tile; x < box.maxX(); x += tile)
                     addPolygon(clipQuadToRect(quad, Rect(x, y, std::min(tile, all.maxX() - x),
                                                          std::min(tile, all.maxY() - y))),
-                               c);
+                               c, upright);
         }
         if (indices_.empty()) return;
         SDL_RenderGeometry(renderer_, slot.texture, vertices_.data(),
@@ -277,18 +280,25 @@ class SdlRenderer final : public Renderer {
         slot.readModulation();
     }
 
-    // A fan over the polygon's corners.
-    void addPolygon(const TexturedPolygon& poly, SDL_Color c) {
+    // A fan over the polygon's corners; its triangles share their corners only when asked
+    // (otherwise each gets copies, which SDL never takes for a rectangle).
+    void addPolygon(const TexturedPolygon& poly, SDL_Color c, bool shareCorners) {
         if (poly.count < 3) return;
-        const int first = static_cast<int>(vertices_.size());
-        for (int i = 0; i < poly.count; ++i) {
+        const auto add = [&](int i) {
             const TexturedPoint& p = poly.points[i];
             vertices_.push_back({{p.pos.x, p.pos.y}, c, {p.uv.x, p.uv.y}});
+            return static_cast<int>(vertices_.size()) - 1;
+        };
+        if (shareCorners) {
+            const int first = static_cast<int>(vertices_.size());
+            for (int i = 0; i < poly.count; ++i) add(i);
+            for (int i = 1; i + 1 < poly.count; ++i)
+                indices_.insert(indices_.end(), {first, first + i, first + i + 1});
+            return;
         }
         for (int i = 1; i + 1 < poly.count; ++i) {
-            indices_.push_back(first);
-            indices_.push_back(first + i);
-            indices_.push_back(first + i + 1);
+            const int a = add(0), b = add(i), d = add(i + 1);
+            indices_.insert(indices_.end(), {a, b, d});
         }
     }
 
