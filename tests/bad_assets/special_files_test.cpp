@@ -176,6 +176,12 @@ std::string loadEmitter(eng::Engine& e, const std::function<void()>&) {
     return outcome(loaded, linesWith(e, "fx.plist"));
 }
 
+// The whole skeleton; the file under test is swapped afterwards.
+void copySkeleton(const AssetFolder& f) {
+    for (const char* name : {"skeleton/arm.json", "skeleton/arm.atlas", "skeleton/arm.png"})
+        f.copyFixture(name, name);
+}
+
 std::string loadSkeleton(eng::Engine& e, const std::string& file) {
     auto node = eng::SkeletonNode::create("skeleton/arm.json", "skeleton/arm.atlas");
     return outcome(!node->isEmpty(), linesWith(e, file));
@@ -211,18 +217,10 @@ const Loader kLoaders[] = {
      [](const AssetFolder& f) { f.copyFixture("particles/dot.png", "particles/dot.png"); },
      loadEmitter},
     {"SkeletonJson", "skeleton/arm.json", eng::kMaxSkeletonFileBytes, true,
-     [] { return readFixture("skeleton/arm.json"); },
-     [](const AssetFolder& f) {
-         f.copyFixture("skeleton/arm.atlas", "skeleton/arm.atlas");
-         f.copyFixture("skeleton/arm.png", "skeleton/arm.png");
-     },
+     [] { return readFixture("skeleton/arm.json"); }, copySkeleton,
      [](eng::Engine& e, const std::function<void()>&) { return loadSkeleton(e, "arm.json"); }},
     {"SkeletonAtlas", "skeleton/arm.atlas", eng::kMaxSkeletonFileBytes, true,
-     [] { return readFixture("skeleton/arm.atlas"); },
-     [](const AssetFolder& f) {
-         f.copyFixture("skeleton/arm.json", "skeleton/arm.json");
-         f.copyFixture("skeleton/arm.png", "skeleton/arm.png");
-     },
+     [] { return readFixture("skeleton/arm.atlas"); }, copySkeleton,
      [](eng::Engine& e, const std::function<void()>&) { return loadSkeleton(e, "arm.atlas"); }},
     {"TextTable", "MultiLanguage.plist", eng::kMaxPlistFileBytes, true,
      [] { return readFixture("language/MultiLanguage.plist"); }, nullptr, loadTextTable},
