@@ -9,6 +9,7 @@
 #include "platform/data/plist.h"
 #include "platform/engine.h"
 #include "platform/particles/particle_texture.h"
+#include "platform/services/asset_limits.h"
 
 namespace eng {
 
@@ -16,8 +17,7 @@ namespace {
 
 // Bounds the particle pool a bad file could ask for.
 constexpr int kMaxParticlesLimit = 10000;
-constexpr float kFrame = 1.f / 60.f;         // seconds
-constexpr size_t kMaxFileBytes = 64u << 20;  // an emitter with its image embedded, and more
+constexpr float kFrame = 1.f / 60.f;  // seconds
 
 struct KeyError : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -186,7 +186,7 @@ std::optional<EmitterConfig> EmitterConfig::fromPlist(const PlistValue& root, st
 std::optional<EmitterConfig> EmitterConfig::load(const std::string& file, std::string& error,
                                                  std::string* note) {
     std::string text, parseError;
-    if (!readParticleAsset(file, kMaxFileBytes, text)) {
+    if (!readParticleAsset(file, kMaxPlistFileBytes, text)) {
         error = "cannot read " + file;
         return std::nullopt;
     }

@@ -4,16 +4,17 @@
 
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 
 #include "platform/data/embedded_data.h"
 #include "platform/engine.h"
+#include "platform/services/asset_limits.h"
+#include "platform/services/regular_file.h"
 
 namespace eng {
 
 namespace {
 
-constexpr size_t kMaxImageBytes = 64u << 20;  // far above any particle image
+constexpr size_t kMaxImageBytes = kMaxImageFileBytes;
 constexpr char kPngSignature[] = "\x89PNG\r\n\x1a\n";
 
 std::string folderOf(const std::string& file) {
@@ -40,21 +41,18 @@ std::string embeddedImage(const std::string& base64, std::string& error) {
 
 // A look at the first bytes only.
 bool startsAsPng(Engine& engine, const std::string& name) {
-    std::ifstream in(engine.assetPath(name), std::ios::binary);
-    char head[8] = {};
-    return in.read(head, sizeof head) && std::memcmp(head, kPngSignature, sizeof head) == 0;
+    const FileBytes head = readRegularFileHead(engine.assetPath(name), 8, kMaxImageFileBytes);
+    return head.ok && head.bytes.size() == 8 &&
+           std::memcmp(head.bytes.data(), kPngSignature, 8) == 0;
 }
 
 }  // namespace
 
 bool readParticleAsset(const std::string& name, size_t limit, std::string& out) {
-    std::ifstream in(Engine::current().assetPath(name), std::ios::binary | std::ios::ate);
-    if (!in) return false;
-    const std::streamoff size = in.tellg();
-    if (size < 0 || static_cast<uint64_t>(size) > limit) return false;
-    out.resize(static_cast<size_t>(size));
-    in.seekg(0);
-    return static_cast<bool>(in.read(out.data(), size));
+    FileBytes file = readRegularFile(Engine::current().assetPath(name), limit);
+    if (!file.ok) return false;
+    out = std::move(file.bytes);
+    return true;
 }
 
 TexturePtr loadEmitterTexture(const EmitterConfig& c, const std::string& emitterFile) {

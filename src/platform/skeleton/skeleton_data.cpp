@@ -2,10 +2,9 @@
 // the page images sit beside the atlas.
 #include "platform/skeleton/skeleton_data.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "platform/engine.h"
+#include "platform/services/asset_limits.h"
+#include "platform/services/regular_file.h"
 #include "platform/skeleton/json_fields.h"
 #include "platform/skeleton/skeleton_reader.h"
 
@@ -13,16 +12,16 @@ namespace eng {
 
 namespace {
 
-constexpr size_t kMaxFileBytes = 16u << 20;  // far above any real skeleton; stops runaway reads
-
-// Every file the skeleton loader reads goes through here.
-bool readAssetFile(const std::string& name, std::string& out) {
-    std::ifstream in(Engine::current().assetPath(name), std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return out.size() <= kMaxFileBytes;
+// Every file the skeleton loader reads goes through here: a regular file of a sane size, or
+// false with why not in error.
+bool readAssetFile(const std::string& name, std::string& out, std::string& error) {
+    FileBytes file = readRegularFile(Engine::current().assetPath(name), kMaxSkeletonFileBytes);
+    if (!file.ok) {
+        error = "cannot read " + name + ": " + file.error;
+        return false;
+    }
+    out = std::move(file.bytes);
+    return true;
 }
 
 }  // namespace
@@ -53,12 +52,7 @@ std::shared_ptr<const SkeletonData> SkeletonData::load(const std::string& jsonFi
                                                        std::string& error, std::string* skipped) {
     Engine& engine = Engine::current();
     std::string atlasText, jsonText;
-    if (!readAssetFile(atlasFile, atlasText)) {
-        error = "cannot read " + atlasFile;
-        return nullptr;
-    }
-    if (!readAssetFile(jsonFile, jsonText)) {
-        error = "cannot read " + jsonFile;
+    if (!readAssetFile(atlasFile, atlasText, error) || !readAssetFile(jsonFile, jsonText, error)) {
         return nullptr;
     }
     std::string atlasError;

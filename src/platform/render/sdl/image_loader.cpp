@@ -8,10 +8,10 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "platform/render/sdl/font_library.h"
+#include "platform/services/asset_limits.h"
+#include "platform/services/regular_file.h"
 
 namespace eng::sdl {
 
@@ -53,14 +53,13 @@ std::string checkPng(const std::string& b) {
 }  // namespace
 
 DecodedImage loadImage(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    const FileBytes file = readRegularFile(path, kMaxImageFileBytes);
+    if (!file.ok) {
         DecodedImage out;
-        out.error = "cannot be opened";
+        out.error = file.missing ? "cannot be opened" : file.error;
         return out;
     }
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return decodeImage(bytes);
+    return decodeImage(file.bytes);
 }
 
 DecodedImage decodeImage(const std::string& bytes) {

@@ -1,6 +1,7 @@
 // Textured triangles (skeleton meshes) as SDL geometry: node-space corners to output pixels,
-// texture pixels to 0..1, triangles wholly off the output dropped and far-reaching ones
-// clipped to it (the software rasteriser loses its way with far-away corners).
+// texture pixels to 0..1, triangles wholly off the output dropped, far-reaching or very large
+// ones clipped to it in safe pieces (the software rasteriser loses its way with far-away
+// corners and overflows on large triangles of large textures).
 #pragma once
 
 #include <SDL.h>
@@ -20,6 +21,7 @@ struct MeshTarget {
     AffineTransform toPixels;           // node space -> output pixels
     float width = 0, height = 0;        // output pixels
     float texWidth = 1, texHeight = 1;  // texture units of the uv coordinates
+    float tile = 1e9f;  // output pixels: the largest safe triangle box (safeTriangleTile)
     SDL_Color color{255, 255, 255, 255};
 };
 
