@@ -146,6 +146,28 @@ TEST(EditorSkeletonDrawing, PremultipliedPagesBlendLikeStraightOnes) {
     expectNear(rgbOf(shot.at(384, 512)), {128, 0, 0}, 4, "premultiplied page");
 }
 
+// A mesh on a 4096-pixel page stretched over the whole output: SDL's software filler would
+// overflow on triangles that large, so they go in pieces; left half green, right half blue.
+TEST(EditorSkeletonDrawing, HugeMeshTrianglesOfALargePageDrawWhole) {
+    RenderWorld world;
+    auto scene = eng::Scene::create();
+    auto n = eng::SkeletonNode::create("skeleton/editor/wide.json", "skeleton/editor/wide.atlas");
+    ASSERT_FALSE(n->isEmpty());
+    n->setPosition(384, 512);
+    n->setScale(80.f, 180.f);  // 1600 x 2160 units
+    n->setRotation(10.f);      // turned, so SDL cannot copy it as an upright rectangle
+    scene->addChild(n);
+    world.show(scene);
+    const Image shot = world.screenshot();
+    ASSERT_TRUE(shot.valid());
+    for (const int y : {40, 300, 512, 800, 1000}) {
+        expectNear(rgbOf(shot.at(100, y)), {0, 255, 0}, 8, "left at y " + std::to_string(y));
+        expectNear(rgbOf(shot.at(250, y)), {0, 255, 0}, 8, "left at y " + std::to_string(y));
+        expectNear(rgbOf(shot.at(560, y)), {0, 0, 255}, 8, "right at y " + std::to_string(y));
+        expectNear(rgbOf(shot.at(700, y)), {0, 0, 255}, 8, "right at y " + std::to_string(y));
+    }
+}
+
 // A skeleton with a weighted mesh bending, a deformed flag mesh, turned and stripped regions,
 // and a radius emitter, after a second. GLIMMORA_UPDATE_GOLDEN=1 rewrites the golden image.
 TEST(EditorGolden, SkeletonMeshAndRadiusEmitterDrawTheGoldenImage) {

@@ -7,8 +7,6 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/render/sdl/quad_placement.h"
-
 namespace eng::sdl {
 
 namespace {
@@ -57,28 +55,67 @@ void addOwn(MeshGeometry& out, const SDL_Vertex& a, const SDL_Vertex& b, const S
     out.indices.insert(out.indices.end(), {first, first + 1, first + 2});
 }
 
+// A triangle cut by the lines of a rectangle: at most seven corners.
+struct Piece {
+    std::array<SDL_Vertex, 9> v;
+    int count = 0;
+};
+
+// Where the edge a-b crosses the line x = at (vertical) or y = at, texture following. The
+// end points are taken in a fixed order, so the pieces on both sides of a line get the same
+// bits and meet without a crack.
+SDL_Vertex crossing(SDL_Vertex a, SDL_Vertex b, bool vertical, float at) {
+    const auto along = [vertical](const SDL_Vertex& v) {
+        return vertical ? v.position.x : v.position.y;
+    };
+    const auto across = [vertical](const SDL_Vertex& v) {
+        return vertical ? v.position.y : v.position.x;
+    };
+    if (along(b) < along(a) || (along(b) == along(a) && across(b) < across(a))) std::swap(a, b);
+    const double t = (double(at) - along(a)) / (double(along(b)) - along(a));
+    const auto mix = [t](float p, float q) { return static_cast<float>(p + (double(q) - p) * t); };
+    SDL_Vertex v = a;
+    v.position = vertical ? SDL_FPoint{at, mix(a.position.y, b.position.y)}
+                          : SDL_FPoint{mix(a.position.x, b.position.x), at};
+    v.tex_coord = {mix(a.tex_coord.x, b.tex_coord.x), mix(a.tex_coord.y, b.tex_coord.y)};
+    return v;
+}
+
+// Keeps the side of the line where sign * (coordinate - at) >= 0.
+Piece clipBy(const Piece& in, bool vertical, float at, float sign) {
+    Piece out;
+    const auto inside = [&](const SDL_Vertex& v) {
+        return sign * ((vertical ? v.position.x : v.position.y) - at) >= 0;
+    };
+    for (int i = 0; i < in.count && out.count < 9; ++i) {
+        const SDL_Vertex& a = in.v[static_cast<size_t>(i)];
+        const SDL_Vertex& b = in.v[static_cast<size_t>((i + 1) % in.count)];
+        const bool ia = inside(a), ib = inside(b);
+        if (ia) out.v[static_cast<size_t>(out.count++)] = a;
+        if (ia != ib && out.count < 9)
+            out.v[static_cast<size_t>(out.count++)] = crossing(a, b, vertical, at);
+    }
+    return out;
+}
+
 // The triangle cut to the output, in squares of at most tile pixels (larger triangles overflow
 // SDL's software filler), each piece a fan of triangles with corners of their own.
 void addClipped(MeshGeometry& out, const MeshTarget& t, const SDL_Vertex& a, const SDL_Vertex& b,
                 const SDL_Vertex& c, const Box& box) {
-    const auto corner = [](const SDL_Vertex& v) {
-        return TexturedPoint{{v.position.x, v.position.y}, {v.tex_coord.x, v.tex_coord.y}};
-    };
-    // A triangle is a quad with its last corner repeated; its texture follows its corners.
-    const std::array<TexturedPoint, 4> quad{corner(a), corner(b), corner(c), corner(c)};
     const float minX = std::max(box.minX, 0.f), minY = std::max(box.minY, 0.f);
     const float maxX = std::min(box.maxX, t.width), maxY = std::min(box.maxY, t.height);
     const float tile = std::max(1.f, t.tile);
     for (float y = std::floor(minY / tile) * tile; y < maxY; y += tile) {
         for (float x = std::floor(minX / tile) * tile; x < maxX; x += tile) {
-            const Rect piece(x, y, std::min(tile, t.width - x), std::min(tile, t.height - y));
-            const TexturedPolygon poly = clipQuadToRect(quad, piece);
-            const auto vertex = [&](int i) {
-                const TexturedPoint& p = poly.points[i];
-                return SDL_Vertex{{p.pos.x, p.pos.y}, t.color, {p.uv.x, p.uv.y}};
-            };
-            for (int i = 1; i + 1 < poly.count; ++i)
-                addOwn(out, vertex(0), vertex(i), vertex(i + 1));
+            Piece p;
+            p.v[0] = a, p.v[1] = b, p.v[2] = c, p.count = 3;
+            p = clipBy(p, true, x, 1);
+            p = clipBy(p, true, std::min(x + tile, t.width), -1);
+            p = clipBy(p, false, y, 1);
+            p = clipBy(p, false, std::min(y + tile, t.height), -1);
+            for (int i = 1; i + 1 < p.count; ++i) {
+                addOwn(out, p.v[0], p.v[static_cast<size_t>(i)], p.v[static_cast<size_t>(i + 1)]);
+            }
         }
     }
 }
