@@ -7,17 +7,16 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <chrono>
 #include <cmath>
-#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "bench_folder.h"
 #include "platform/core/layer.h"
 #include "platform/engine.h"
 #include "platform/render/sdl/sdl_renderer.h"
@@ -104,12 +103,11 @@ json skeletonJson() {
             {"animations", {{"sway", {{"bones", anim}}}}}};
 }
 
+// The page image, the atlas and the skeleton, written into a throw-away folder.
 class BenchAssets {
   public:
     BenchAssets() {
-        std::string tmpl =
-            (std::filesystem::temp_directory_path() / "glimmora-bench-XXXXXX").string();
-        if (::mkdtemp(tmpl.data())) root_ = tmpl + "/";
+        const std::string& root = folder_.root();
         SDL_Surface* page = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
         for (int y = 0; y < 64; ++y) {
             auto* row =
@@ -117,20 +115,16 @@ class BenchAssets {
             for (int x = 0; x < 64; ++x)
                 row[x] = 0xe0000000u | Uint32(x * 4) << 16 | Uint32(y * 4) << 8 | 0x80u;
         }
-        IMG_SavePNG(page, (root_ + "figure.png").c_str());
+        IMG_SavePNG(page, (root + "figure.png").c_str());
         SDL_FreeSurface(page);
-        std::ofstream(root_ + "figure.atlas")
+        std::ofstream(root + "figure.atlas")
             << "figure.png\nsize: 64, 64\nbody\n\tbounds: 0, 0, 64, 64\n";
-        std::ofstream(root_ + "figure.json") << skeletonJson().dump();
+        std::ofstream(root + "figure.json") << skeletonJson().dump();
     }
-    ~BenchAssets() {
-        std::error_code ec;
-        if (!root_.empty()) std::filesystem::remove_all(root_, ec);
-    }
-    const std::string& root() const { return root_; }
+    const std::string& root() const { return folder_.root(); }
 
   private:
-    std::string root_;
+    BenchFolder folder_;
 };
 
 // Twenty figures on stage, a quarter second apart in their animation.

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/asset_engine.h"
 #include "engine/draw_recorder.h"
 #include "engine/temp_assets.h"
 #include "platform/core/layer.h"
@@ -17,21 +18,12 @@ namespace {
 
 using eng::ParticleSystem;
 using enginetest::DrawRecorder;
+using enginetest::makeAssetEngine;
 using enginetest::TempAssets;
 using PositionType = eng::ParticleSystem::PositionType;
 
 constexpr float kDt = 1.f / 60.f;
 constexpr double kPi = 3.14159265358979323846;
-
-std::unique_ptr<eng::Engine> makeEngine(const std::string& assetRoot, const TempAssets& writable,
-                                        uint64_t seed = 1) {
-    eng::EngineOptions options;
-    options.assetRoot = assetRoot;
-    options.writablePath = writable.root();
-    options.seed = seed;
-    options.quietLog = true;
-    return std::make_unique<eng::Engine>(options);
-}
 
 void step(ParticleSystem& sys, int frames) {
     for (int i = 0; i < frames; ++i) sys.update(kDt);
@@ -46,7 +38,7 @@ std::vector<enginetest::DrawRecord> drawn(ParticleSystem& sys) {
 class ParticlesTest : public ::testing::Test {
   protected:
     TempAssets writable_;
-    std::unique_ptr<eng::Engine> engine_ = makeEngine(GLIMMORA_TEST_FIXTURES, writable_);
+    std::unique_ptr<eng::Engine> engine_ = makeAssetEngine(GLIMMORA_TEST_FIXTURES, writable_);
     // One a frame, half a second (30 frames) of life.
     std::shared_ptr<ParticleSystem> steady_ = ParticleSystem::create("particles/steady.plist");
 };
@@ -223,7 +215,7 @@ TEST_F(ParticlesTest, DrawsEachParticleWithItsPlaceSizeTurnAndColour) {
 TEST_F(ParticlesTest, TheSameSeedGivesTheSameParticles) {
     auto run = [](uint64_t seed) {
         TempAssets writable;
-        auto engine = makeEngine(GLIMMORA_TEST_FIXTURES, writable, seed);
+        auto engine = makeAssetEngine(GLIMMORA_TEST_FIXTURES, writable, seed);
         auto sys = ParticleSystem::create("particles/fountain.plist");
         step(*sys, 40);
         return drawn(*sys);
@@ -324,7 +316,7 @@ TEST(ParticlesBadFileTest, EachGivesOneLogLineAndAnEmptySystem) {
     };
     TempAssets assets, writable;
     assets.copyFixture("particles/dot.png");
-    auto engine = makeEngine(assets.root(), writable);
+    auto engine = makeAssetEngine(assets.root(), writable);
     for (const Case& c : cases) {
         const std::string file = std::string("bad/") + c.name + ".plist";
         assets.write(file, c.bytes);
