@@ -241,7 +241,9 @@ nlohmann::json Driver::cmdStoreSet(const Args& args) {
     } else {
         return failure("the type must be int, bool or float");
     }
-    if (!store.flush()) return failure("the value was set but the settings file was not written");
+    // On disk before the answer, not at the end of the next frame as the game's saves are.
+    if (!store.flushNow())
+        return failure("the value was set but the settings file was not written");
     return success();
 }
 
