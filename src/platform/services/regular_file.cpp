@@ -1,11 +1,13 @@
-// Regular files only: stat first (a FIFO must never be opened: open() itself would block), then
-// open without blocking and check again on the descriptor, in case the path changed meanwhile.
+// O_NONBLOCK makes open() return at once on a FIFO without a writer; fstat on the descriptor
+// then refuses it. A regular file ignores the flag. The size is checked again while reading,
+// since a file may grow after fstat.
 #include "platform/services/regular_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -13,79 +15,81 @@ namespace eng {
 
 namespace {
 
-std::string kindOf(mode_t mode) {
-    if (S_ISDIR(mode)) return "a folder";
-    if (S_ISFIFO(mode)) return "a FIFO";
-    if (S_ISSOCK(mode)) return "a socket";
-    if (S_ISCHR(mode)) return "a character device";
-    if (S_ISBLK(mode)) return "a block device";
-    return "not a regular file";
+class Descriptor {
+  public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+
+  private:
+    int fd_;
+};
+
+FileBytes failure(std::string why, bool missing = false) {
+    FileBytes out;
+    out.missing = missing;
+    out.error = std::move(why);
+    return out;
 }
 
-// Nothing at the path, as opposed to something there that cannot be read.
-FileReadStatus openFailure(int error) {
-    return error == ENOENT || error == ENOTDIR ? FileReadStatus::Missing : FileReadStatus::Failed;
+std::string tooLarge(size_t maxBytes) {
+    return "larger than " + std::to_string(maxBytes) + " bytes";
 }
 
-FileRead refused(FileReadStatus status, std::string why) {
-    FileRead r;
-    r.status = status;
-    r.why = std::move(why);
-    return r;
-}
+FileBytes read(const std::string& path, size_t wanted, size_t maxBytes) {
+    // A cheap look first keeps open() away from device nodes altogether; the descriptor's own
+    // fstat below is what counts.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        const int e = errno;
+        return failure(std::strerror(e), e == ENOENT || e == ENOTDIR);
+    }
+    if (!S_ISREG(st.st_mode)) return failure("not a regular file");
 
-FileRead checkKind(const struct stat& st, size_t maxBytes) {
-    if (!S_ISREG(st.st_mode)) return refused(FileReadStatus::NotRegular, kindOf(st.st_mode));
+    Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (fd.get() < 0) {
+        const int e = errno;
+        return failure(std::strerror(e), e == ENOENT || e == ENOTDIR);
+    }
+    if (::fstat(fd.get(), &st) != 0) return failure(std::strerror(errno));
+    if (!S_ISREG(st.st_mode)) return failure("not a regular file");
     if (st.st_size < 0 || static_cast<unsigned long long>(st.st_size) > maxBytes)
-        return refused(FileReadStatus::TooLarge,
-                       std::to_string(st.st_size) + " bytes, over " + std::to_string(maxBytes));
-    FileRead r;
-    r.status = FileReadStatus::Ok;
-    return r;
+        return failure(tooLarge(maxBytes));
+
+    // Whole files are read to one byte past the limit, to tell one that grew since fstat.
+    const bool whole = wanted >= maxBytes;
+    const size_t cap = whole ? maxBytes + 1 : wanted;
+    FileBytes out;
+    out.bytes.resize(std::min(cap, static_cast<size_t>(st.st_size) + 1));
+    size_t got = 0;
+    while (got < cap) {
+        if (got == out.bytes.size()) out.bytes.resize(std::min(cap, got * 2));
+        const ssize_t n = ::read(fd.get(), out.bytes.data() + got, out.bytes.size() - got);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return failure(std::strerror(errno));
+        }
+        if (n == 0) break;
+        got += static_cast<size_t>(n);
+    }
+    if (whole && got > maxBytes) return failure(tooLarge(maxBytes));
+    out.bytes.resize(got);
+    out.ok = true;
+    return out;
 }
 
 }  // namespace
 
-FileRead readRegularFile(const std::string& path, size_t maxBytes) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) {
-        return refused(openFailure(errno), std::strerror(errno));
-    }
-    if (FileRead kind = checkKind(st, maxBytes); kind.status != FileReadStatus::Ok) return kind;
+FileBytes readRegularFile(const std::string& path, size_t maxBytes) {
+    return read(path, maxBytes, maxBytes);
+}
 
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) {
-        return refused(openFailure(errno), std::strerror(errno));
-    }
-    FileRead r;
-    if (::fstat(fd, &st) != 0) {
-        r = refused(FileReadStatus::Failed, std::strerror(errno));
-    } else {
-        r = checkKind(st, maxBytes);
-    }
-    if (r.status == FileReadStatus::Ok) {
-        // Read on past the size fstat gave, so a file that grew meanwhile is still refused.
-        std::string bytes;
-        bytes.reserve(static_cast<size_t>(st.st_size));
-        char chunk[4096];
-        while (bytes.size() <= maxBytes) {
-            const ssize_t n = ::read(fd, chunk, sizeof chunk);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) {
-                r = refused(FileReadStatus::Failed, std::strerror(errno));
-                break;
-            }
-            if (n == 0) break;
-            bytes.append(chunk, static_cast<size_t>(n));
-        }
-        if (r.status == FileReadStatus::Ok && bytes.size() > maxBytes) {
-            r = refused(FileReadStatus::TooLarge, "over " + std::to_string(maxBytes) + " bytes");
-        } else if (r.status == FileReadStatus::Ok) {
-            r.bytes = std::move(bytes);
-        }
-    }
-    ::close(fd);
-    return r;
+FileBytes readRegularFileHead(const std::string& path, size_t headBytes, size_t maxBytes) {
+    return read(path, headBytes, maxBytes);
 }
 
 }  // namespace eng

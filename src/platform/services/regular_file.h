@@ -1,6 +1,7 @@
-// Reading a whole file that must be a regular file of bounded size. A link to a device, a FIFO,
-// a folder or an oversized file is refused without blocking and without reading it, so a bad
-// file in the data folder cannot hang or exhaust the game.
+// Reading whole files that may have been swapped for something else: a FIFO (open() would block
+// for ever), a link to /dev/zero (no end), a folder or an oversized download. Only regular files
+// up to a size limit are read; the check is made on the opened descriptor, so a swap between
+// the check and the read cannot slip through.
 #pragma once
 
 #include <cstddef>
@@ -8,21 +9,18 @@
 
 namespace eng {
 
-enum class FileReadStatus {
-    Ok,
-    Missing,     // nothing at the path (or a link to nothing)
-    NotRegular,  // a folder, FIFO, socket or device (also through a link)
-    TooLarge,    // more than the limit
-    Failed,      // could not be opened or read (permissions, I/O error)
+struct FileBytes {
+    bool ok = false;
+    bool missing = false;  // no such file (or folder on the way): many callers expect that
+    std::string bytes;
+    std::string error;  // why not, one short phrase ("not a regular file", "larger than ...")
 };
 
-struct FileRead {
-    FileReadStatus status = FileReadStatus::Failed;
-    std::string bytes;  // the contents when status is Ok
-    std::string why;    // what was wrong otherwise, for a log line
-};
+// The whole file at path, when it is a regular file (links followed) of at most maxBytes.
+FileBytes readRegularFile(const std::string& path, size_t maxBytes);
 
-// The file's contents when it is a regular file of at most maxBytes bytes.
-FileRead readRegularFile(const std::string& path, size_t maxBytes);
+// The first headBytes of such a file (fewer when it is shorter); the whole file must still be
+// regular and within maxBytes.
+FileBytes readRegularFileHead(const std::string& path, size_t headBytes, size_t maxBytes);
 
 }  // namespace eng

@@ -135,10 +135,9 @@ void keepPrevious(const std::string& path, const std::string& prev) {
     if (!exists(path)) return;
     std::string staging, why;
     if (!linkTemporary(path, prev, staging)) {
-        const FileRead old = readRegularFile(path, kMaxFileBytes);
+        const FileBytes old = readRegularFile(path, kMaxFileBytes);
         // Losing the spare copy is not worth failing the flush for.
-        if (old.status != FileReadStatus::Ok || !writeTemporary(prev, old.bytes, staging, why))
-            return;
+        if (!old.ok || !writeTemporary(prev, old.bytes, staging, why)) return;
     }
     if (::rename(staging.c_str(), prev.c_str()) != 0) ::unlink(staging.c_str());
 }
@@ -275,10 +274,10 @@ enum class Loaded { Good, Missing, Damaged };
 Loaded readStore(const std::string& path, std::map<std::string, SettingsStore::Value>& out,
                  std::string& why) {
     out.clear();
-    FileRead file = readRegularFile(path, kMaxFileBytes);
-    if (file.status == FileReadStatus::Missing) return Loaded::Missing;
-    if (file.status != FileReadStatus::Ok) {
-        why = file.why;
+    const FileBytes file = readRegularFile(path, kMaxFileBytes);
+    if (file.missing) return Loaded::Missing;
+    if (!file.ok) {
+        why = file.error;
         return Loaded::Damaged;
     }
     if (parseStore(file.bytes, out, why)) return Loaded::Good;
