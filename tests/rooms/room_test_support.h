@@ -8,6 +8,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "driver/driver_test_support.h"
 
@@ -31,6 +32,10 @@ inline constexpr Pt kShower{-20, 100};
 inline constexpr Pt kTowel{0, 50};
 inline constexpr Pt kSteamer{0, 80};
 }  // namespace reach
+
+// A point on the face where the shower rinses and the steamer counts.
+inline constexpr Pt kOverFace{380, 600};
+inline constexpr Pt kSteamSpot{380, 430};
 
 class RoomTest : public ::testing::Test {
   protected:
@@ -69,16 +74,38 @@ class RoomTest : public ::testing::Test {
     // on target (alternating by one unit, so each is a real move), and lifts.
     void holdOver(const std::string& toolTexture, Pt target, Pt toolReach, int moves);
 
+    // The log since game time `since` (as now() gave it).
+    nlohmann::json logSince(double since);
     // Effects of the file started since game time `since`.
     int effectsPlayed(const std::string& file, double since = 0);
     // Platform log lines starting with the text, since game time `since`.
     int logLines(const std::string& prefix, double since = 0);
 
     // The whole facial (mode 1) from the first pimple to the completion popup, checking each
-    // step's hand-over on the way.
+    // step's hand-over on the way, and its steps one by one (each ends when the next tool can
+    // be picked up).
     void playFacial();
-    // The whole bubble-and-steam treatment (mode 2) to the completion popup.
+    void pluckPimples();
+    void cleanMarks();
+    void stripNose();
+    void burnSpot();
+    void creamSpot();
+    void creamCheeks();
+    // The whole bubble-and-steam treatment (mode 2) to the completion popup, and its steps.
     void playSteam();
+    void layFoam();
+    void rinseFoam();
+    void wipeDrops();
+    void steamFace();
+
+    // Where things are: the three pimples (and marks), the nose target, the bubble markers
+    // M1..M5, the two cheek creams (before they are creamed), the foam drops D1..D8 as they stand
+    // now.
+    std::vector<Pt> pimples();
+    Pt noseTarget();
+    std::vector<Pt> markers();
+    std::vector<Pt> cheeks();
+    std::vector<Pt> drops();
     // Taps the Done button of the shown popup.
     void tapDone();
 
