@@ -37,8 +37,9 @@ inline constexpr Pt kSteamer{0, 80};
 inline constexpr Pt kOverFace{380, 600};
 inline constexpr Pt kSteamSpot{380, 430};
 
+// Public, so that tables of cases can hold the steps as functions of the fixture.
 class RoomTest : public ::testing::Test {
-  protected:
+  public:
     RoomTest();
 
     nlohmann::json run(const std::string& line) { return ok(*driver_, line); }
