@@ -170,7 +170,11 @@ void RoomTest::cleanMarks() {
 void RoomTest::stripNose() {
     useTool("Spa_Nose_Mask.png", noseTarget(), reach::kNoseStrip);
     EXPECT_EQ(node("texture=Spa_Nose_Mask.png")["opacity"], 200);
+    EXPECT_EQ(node("texture=Spa_Nose_Dot.png")["visible"], false);
     wait(3.1);
+    // The strip peeled off through its frames and was pulled away to the right.
+    const json strip = node("texture=Nose_6.png");
+    EXPECT_EQ(strip["pos"], json::array({399 + 700, 476}));
 }
 
 void RoomTest::burnSpot() {
