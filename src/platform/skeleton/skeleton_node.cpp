@@ -37,6 +37,8 @@ SkeletonNode::~SkeletonNode() = default;
 std::shared_ptr<SkeletonNode> SkeletonNode::create(const std::string& jsonFile,
                                                    const std::string& atlasFile, float scale) {
     auto node = std::make_shared<SkeletonNode>();
+    node->jsonFile_ = jsonFile;
+    node->atlasFile_ = atlasFile;
     std::string error;
     node->data_ = SkeletonData::load(jsonFile, atlasFile, scale, error);
     if (!node->data_) {

@@ -31,6 +31,9 @@ class SkeletonNode : public Node {
                                                 const std::string& atlasFile, float scale = 1.f);
     const char* className() const override { return "Skeleton"; }
     bool isEmpty() const { return !data_; }
+    // The files it was created from, as given (also when they could not be loaded).
+    const std::string& getJsonFile() const { return jsonFile_; }
+    const std::string& getAtlasFile() const { return atlasFile_; }
 
     // ---- animation tracks ----
     // Replaces what plays on the track (and what was queued there). An unknown name logs one
@@ -88,6 +91,7 @@ class SkeletonNode : public Node {
     // Maps the attachment's own space to the node's space.
     AffineTransform attachmentTransform(size_t slot, const RegionAttachment& att) const;
 
+    std::string jsonFile_, atlasFile_;
     std::shared_ptr<const SkeletonData> data_;
     std::vector<SkeletonBone> bones_;
     std::vector<BonePose> setup_;
