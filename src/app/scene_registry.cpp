@@ -4,6 +4,7 @@
 #include "hall/hall.h"
 #include "menus/main_screen.h"
 #include "menus/splash_activity.h"
+#include "rooms/stand_in_room.h"
 
 namespace glimmora {
 
@@ -18,6 +19,7 @@ constexpr SceneEntry kScenes[] = {
     {"SplashActivity", &SplashActivity::scene},
     {"Main_screen", &Main_screen::scene},
     {"Hall", &Hall::scene},
+    {"StandInRoom", &StandInRoom::scene},
 };
 
 }  // namespace
