@@ -116,8 +116,8 @@ void HallPlay::serveFully(int i, int station) {
         const int needs = count("treatmentsLeft", i);
         giveTool(needs, i);
         frames(1);
+        pressDone();  // the hall's fields show again once it is back on stage
         ASSERT_EQ(count("treatmentsLeft", i), needs - 1);
-        pressDone();
         run("wait 10.05");
     }
 }
