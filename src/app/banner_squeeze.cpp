@@ -1,4 +1,4 @@
-// The banner squeeze: anchor the running scene on the edge away from the banner and animate its
+// The banner squeeze: anchor the scene shown on the edge away from the banner and animate its
 // vertical scale to the reported height.
 #include "app/banner_squeeze.h"
 
@@ -12,7 +12,9 @@ namespace glimmora {
 void squeezeForBanner(int reported) {
     ScalePixels = static_cast<float>(reported) + 1.f;
 
-    eng::Scene* scene = eng::Engine::current().director().getRunningScene();
+    // Not the fade on stage or a scene about to go: the squeeze belongs to what the player
+    // will see.
+    eng::Scene* scene = eng::Engine::current().director().getUpcomingScene();
     if (scene == nullptr) return;
 
     float target;

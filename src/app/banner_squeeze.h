@@ -1,4 +1,5 @@
-// Squeezes the running scene vertically to leave room for the Java side's ad banner.
+// Squeezes the scene shown vertically to leave room for the Java side's ad banner: the running
+// scene, or the one that a fade or a scene change just asked for is about to show.
 #pragma once
 
 namespace glimmora {

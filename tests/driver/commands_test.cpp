@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <sstream>
+#include <vector>
 
 #include "driver_test_support.h"
 
@@ -96,6 +97,36 @@ TEST(Commands, ReachTheGame) {
         for (std::string line; std::getline(lines, line);) ok(driver, line);
         c.check(driver.state(), ok(driver, "log " + std::to_string(since)));
     }
+}
+
+TEST(Commands, ASecondFingerLeavesTheFirstAsTheTouchPointOfEveryMove) {
+    TempFolder folder;
+    Driver driver(optionsIn(folder));
+    ok(driver, "wait 1");
+    auto touchPoint = [&] {
+        return driver.state()["layers"]["SplashActivity"]["touchPoint"].get<std::vector<float>>();
+    };
+    ok(driver, "down 100 900 0");
+    ok(driver, "frames 1");
+    ok(driver, "down 600 800 1");
+    ok(driver, "frames 1");
+    EXPECT_EQ(touchPoint(), (std::vector<float>{600, 800}));  // the set of the second finger
+    // Only the second finger moves: the move's set still begins with the first.
+    ok(driver, "move 650 800 1");
+    ok(driver, "frames 1");
+    EXPECT_EQ(touchPoint(), (std::vector<float>{100, 900}));
+    ok(driver, "move 660 800 1");
+    ok(driver, "move 120 900 0");
+    ok(driver, "frames 1");
+    EXPECT_EQ(touchPoint(), (std::vector<float>{120, 900}));
+    ok(driver, "up 660 800 1");
+    ok(driver, "frames 1");
+    ok(driver, "move 130 900 0");
+    ok(driver, "frames 1");
+    EXPECT_EQ(touchPoint(), (std::vector<float>{130, 900}));
+    ok(driver, "up 130 900 0");
+    ok(driver, "frames 1");
+    EXPECT_EQ(driver.state()["running"], "SplashActivity");
 }
 
 TEST(Commands, LogSinceKeepsOnlyLaterEvents) {

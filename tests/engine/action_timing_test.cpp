@@ -189,6 +189,95 @@ TEST_F(ActionTiming, EaseBackOutOvershootsThenSettlesOnTheEnd) {
     EXPECT_FLOAT_EQ(node->getPositionX(), 100.f);
 }
 
+TEST_F(ActionTiming, EaseBackOutOvershootsEveryIntervalActionAndLandsOnItsEnd) {
+    // Each case reads how far along the way from start to end the node is (1 = at the end).
+    struct Case {
+        const char* name;
+        std::function<NodePtr()> make;  // the node, set to its start
+        std::function<ActionIntervalPtr()> action;
+        std::function<float(const Node&)> along;
+        std::function<void(const Node&)> atEnd;
+    };
+    auto nodeWith = [](std::function<void(Node&)> set) {
+        return [set] {
+            NodePtr n = Node::create();
+            set(*n);
+            return n;
+        };
+    };
+    const Case cases[] = {
+        {"move to", nodeWith([](Node& n) { n.setPosition(10, 20); }),
+         [] {
+             return MoveTo::create(1.f, {110, 20});
+         },
+         [](const Node& n) { return (n.getPositionX() - 10.f) / 100.f; },
+         [](const Node& n) { EXPECT_EQ(n.getPosition(), Vec2(110, 20)); }},
+        {"move by", nodeWith([](Node& n) { n.setPosition(10, 20); }),
+         [] {
+             return MoveBy::create(1.f, {100, 0});
+         },
+         [](const Node& n) { return (n.getPositionX() - 10.f) / 100.f; },
+         [](const Node& n) { EXPECT_EQ(n.getPosition(), Vec2(110, 20)); }},
+        {"scale to", nodeWith([](Node& n) { n.setScale(0.3f); }),
+         [] { return ScaleTo::create(1.f, 1.3f, 0.7f); },
+         [](const Node& n) { return (n.getScaleX() - 0.3f) / 1.f; },
+         [](const Node& n) {
+             EXPECT_EQ(n.getScaleX(), 1.3f);
+             EXPECT_EQ(n.getScaleY(), 0.7f);
+         }},
+        {"scale by", nodeWith([](Node& n) { n.setScale(0.5f); }),
+         [] { return ScaleBy::create(1.f, 3.f); },
+         [](const Node& n) { return (n.getScaleX() - 0.5f) / 1.f; },
+         [](const Node& n) { EXPECT_EQ(n.getScale(), 1.5f); }},
+        {"rotate to", nodeWith([](Node& n) { n.setRotation(10); }),
+         [] { return RotateTo::create(1.f, 100); },
+         [](const Node& n) { return (n.getRotation() - 10.f) / 90.f; },
+         [](const Node& n) { EXPECT_EQ(n.getRotation(), 100.f); }},
+        {"rotate by", nodeWith([](Node& n) { n.setRotation(10); }),
+         [] { return RotateBy::create(1.f, 90); },
+         [](const Node& n) { return (n.getRotation() - 10.f) / 90.f; },
+         [](const Node& n) { EXPECT_EQ(n.getRotation(), 100.f); }},
+        {"fade to", nodeWith([](Node& n) { n.setOpacity(0); }),
+         [] { return FadeTo::create(1.f, 200); },
+         [](const Node& n) { return float(n.getOpacity()) / 200.f; },
+         [](const Node& n) { EXPECT_EQ(n.getOpacity(), 200); }},
+        {"progress from-to",
+         []() -> NodePtr { return ProgressTimer::create(Sprite::create("bar.png")); },
+         [] { return ProgressFromTo::create(1.f, 20, 60); },
+         [](const Node& n) {
+             return (static_cast<const ProgressTimer&>(n).getPercentage() - 20.f) / 40.f;
+         },
+         [](const Node& n) {
+             EXPECT_EQ(static_cast<const ProgressTimer&>(n).getPercentage(), 60.f);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NodePtr n = c.make();
+        scene->addChild(n);
+        n->runAction(EaseBackOut::create(c.action()));
+        frames(1);
+        float highest = 0;
+        int reachedEnd = -1;
+        for (int f = 1; f <= 60; ++f) {
+            frames(1);
+            const float a = c.along(*n);
+            highest = std::max(highest, a);
+            if (reachedEnd < 0 && a >= 1.f) reachedEnd = f;
+            if (f == 30) {
+                // 1 + u^2 ((s + 1) u + s) with s = 1.70158 at u = t - 1 = -0.5.
+                EXPECT_NEAR(a, 1.0877f, 3e-3f);
+            }
+        }
+        // Past the end at about t = 0.37, out by a tenth of the way, then back onto it.
+        EXPECT_NEAR(reachedEnd, 23, 1);
+        EXPECT_GT(highest, 1.09f);
+        EXPECT_LT(highest, 1.11f);
+        EXPECT_EQ(n->getNumberOfRunningActions(), 0u);
+        c.atEnd(*n);
+    }
+}
+
 TEST_F(ActionTiming, RotateToTakesTheShortWayRound) {
     struct Case {
         float from, to, halfway;

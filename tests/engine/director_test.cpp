@@ -3,6 +3,8 @@
 // for the next frame, and a stopped frame loop freezes game time.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine_fixture.h"
 #include "platform/director/transition.h"
 
@@ -165,6 +167,122 @@ TEST_F(SceneFlow, SceneChangesTakeEffectAtTheStartOfTheNextFrame) {
     EXPECT_EQ(director().getRunningScene(), c.get());
     EXPECT_FALSE(a->isRunning());
     EXPECT_EQ(aTicksAfterRequest, 1);
+}
+
+TEST_F(SceneFlow, UpcomingSceneIsTheOneShownOnceQueuedChangesAndTheFadeAreOver) {
+    ScenePtr a = startScene();
+    ScenePtr b = Scene::create(), c = Scene::create();
+    struct Case {
+        const char* name;
+        std::function<void()> ask;
+        Scene* upcoming;
+    };
+    const Case cases[] = {
+        {"nothing asked", [] {}, a.get()},
+        {"replace", [&] { director().replaceScene(b); }, b.get()},
+        {"replace through a fade", [&] { director().replaceScene(TransitionFade::create(1.f, b)); },
+         b.get()},
+        {"push", [&] { director().pushScene(b); }, b.get()},
+        {"push then pop",
+         [&] {
+             director().pushScene(b);
+             director().popScene();
+         },
+         a.get()},
+        {"push, replace the pushed one, push again",
+         [&] {
+             director().pushScene(b);
+             director().replaceScene(c);
+             director().pushScene(b);
+         },
+         b.get()},
+        {"pop of the only scene (refused)", [&] { director().popScene(); }, a.get()},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        k.ask();
+        EXPECT_EQ(director().getUpcomingScene(), k.upcoming);
+        frames(1);
+        EXPECT_EQ(director().getUpcomingScene(), k.upcoming);
+        frames(60);  // any fade is over
+        EXPECT_EQ(director().getRunningScene(), k.upcoming);
+        // Back to a alone for the next case.
+        while (director().getSceneStack().size() > 1) {
+            director().popScene();
+            frames(1);
+        }
+        director().replaceScene(a);
+        frames(1);
+        ASSERT_EQ(director().getRunningScene(), a.get());
+    }
+}
+
+TEST_F(SceneFlow, ReplacingAllScenesReleasesEverySuspendedScene) {
+    struct Case {
+        const char* name;
+        float fade;  // seconds; 0: no transition
+    };
+    for (const Case& c : {Case{"at once", 0.f}, Case{"through a fade", 1.f}}) {
+        SCOPED_TRACE(c.name);
+        // A hall with a room pushed over it and a popup over the room, each with a timer and
+        // an action that count while they run.
+        std::vector<std::weak_ptr<Scene>> released;
+        std::vector<int> ticks(3, 0), steps(3, 0);
+        ScenePtr top;
+        for (int i = 0; i < 3; ++i) {
+            ScenePtr s = Scene::create();
+            NodePtr n = addNode(s);
+            n->schedule("tick", [&ticks, i](float) { ++ticks[size_t(i)]; });
+            n->runAction(RepeatForever::create(
+                Sequence::create(DelayTime::create(1.f / 60.f),
+                                 CallFunc::create([&steps, i] { ++steps[size_t(i)]; }))));
+            if (i == 0)
+                director().replaceScene(s);
+            else
+                director().pushScene(s);
+            frames(5);
+            released.push_back(s);
+            top = s;
+        }
+        top.reset();
+        ASSERT_EQ(director().getSceneStack().size(), 3u);
+
+        ScenePtr next = Scene::create();
+        auto layer = CountingLayer::create();
+        next->addChild(layer);
+        int nextTicks = 0;
+        layer->schedule("tick", [&](float) { ++nextTicks; });
+        if (c.fade > 0)
+            director().replaceAllScenes(TransitionFade::create(c.fade, next));
+        else
+            director().replaceAllScenes(next);
+        EXPECT_EQ(director().getUpcomingScene(), next.get());
+        frames(1);
+        // The suspended ones go at once; the running one goes with the fade's end.
+        EXPECT_TRUE(released[0].expired());
+        EXPECT_TRUE(released[1].expired());
+        EXPECT_EQ(released[2].expired(), c.fade == 0);
+        ASSERT_EQ(director().getSceneStack().size(), 1u);
+        EXPECT_EQ(director().isInTransition(), c.fade > 0);
+        EXPECT_EQ(director().getCurrentScene(), next.get());
+        const std::vector<int> ticksThen = ticks, stepsThen = steps;
+
+        frames(int(c.fade * 60.f) + 5);
+        EXPECT_FALSE(director().isInTransition());
+        ASSERT_EQ(director().getSceneStack().size(), 1u);
+        EXPECT_EQ(director().getSceneStack()[0], next);
+        EXPECT_EQ(director().getRunningScene(), next.get());
+        for (const std::weak_ptr<Scene>& w : released) EXPECT_TRUE(w.expired());
+        EXPECT_EQ(ticks, ticksThen);
+        EXPECT_EQ(steps, stepsThen);
+        EXPECT_GT(nextTicks, 0);
+        tap({300, 300});
+        EXPECT_EQ(layer->began, 1);
+        // Nothing left to pop back to.
+        director().popScene();
+        frames(1);
+        EXPECT_EQ(director().getRunningScene(), next.get());
+    }
 }
 
 TEST_F(SceneFlow, PoppingTheOnlySceneIsRefused) {

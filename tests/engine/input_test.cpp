@@ -167,6 +167,86 @@ TEST_F(Input, ASecondFingerOnAHeldMenuNeitherStealsNorStrandsTheHeldItem) {
     EXPECT_EQ(layer->began, 1);
 }
 
+// Writes each set a layer hears as "phase id:x,id:x" (x of the touch in world space).
+class SetRecordingLayer : public Layer {
+  public:
+    static std::shared_ptr<SetRecordingLayer> create() {
+        auto l = std::make_shared<SetRecordingLayer>();
+        l->setTouchEnabled(true);
+        return l;
+    }
+    void ccTouchesBegan(const TouchSet& t) override { record("began", t); }
+    void ccTouchesMoved(const TouchSet& t) override { record("moved", t); }
+    void ccTouchesEnded(const TouchSet& t) override { record("ended", t); }
+    void ccTouchesCancelled(const TouchSet& t) override { record("cancelled", t); }
+    std::vector<std::string> heard;
+
+  private:
+    void record(const char* phase, const TouchSet& set) {
+        std::string line = phase;
+        for (size_t i = 0; i < set.size(); ++i) {
+            line += (i ? "," : " ") + std::to_string(set[i]->getID()) + ":" +
+                    std::to_string(int(set[i]->getLocation().x));
+        }
+        heard.push_back(line);
+    }
+};
+
+TEST_F(Input, AFramesTouchesOfOnePhaseComeInOneSetAndMovesCarryEveryFingerFirstFingerFirst) {
+    struct Event {
+        TouchPhase phase;
+        int id;
+        float x;
+    };
+    using Frame = std::vector<Event>;
+    constexpr TouchPhase B = TouchPhase::Began, M = TouchPhase::Moved, E = TouchPhase::Ended,
+                         C = TouchPhase::Cancelled;
+    struct Case {
+        const char* name;
+        std::vector<Frame> frames;
+        std::vector<std::string> heard;
+    };
+    const Case cases[] = {
+        {"two fingers moving",
+         {{{B, 5, 400}},
+          {{B, 2, 600}},
+          {{M, 2, 610}, {M, 5, 410}, {M, 2, 620}},
+          {{M, 2, 630}},
+          {{E, 5, 415}, {M, 2, 640}},
+          {{M, 2, 650}},
+          {{E, 2, 660}}},
+         {"began 5:400", "began 2:600", "moved 5:410,2:620", "moved 5:410,2:630", "moved 2:640",
+          "ended 5:415", "moved 2:650", "ended 2:660"}},
+        {"two fingers down together, up together",
+         {{{B, 1, 400}, {B, 0, 500}}, {{M, 0, 510}}, {{E, 0, 520}, {E, 1, 420}}},
+         {"began 1:400,0:500", "moved 1:400,0:510", "ended 0:520,1:420"}},
+        {"a tap inside one frame",
+         {{{B, 3, 400}, {M, 3, 405}, {E, 3, 410}}},
+         {"began 3:400", "moved 3:405", "ended 3:410"}},
+        {"the same finger down again in the frame it lifted",
+         {{{B, 0, 400}, {E, 0, 400}, {B, 0, 500}}, {{C, 0, 500}}},
+         {"began 0:400", "ended 0:400", "began 0:500", "cancelled 0:500"}},
+        {"a finger not seen beginning joins the others at its first move",
+         {{{B, 4, 400}}, {{M, 7, 700}}, {{M, 4, 410}}, {{E, 7, 710}, {E, 4, 420}}},
+         {"began 4:400", "moved 4:400,7:700", "moved 4:410,7:700", "ended 7:710,4:420"}},
+        {"a finger held by a menu is not in the layers' sets",
+         {{{B, 0, 200}, {B, 1, 500}}, {{M, 0, 210}, {M, 1, 510}}, {{E, 1, 520}, {E, 0, 200}}},
+         {"began 1:500", "moved 1:510", "ended 1:520"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto rec = SetRecordingLayer::create();
+        scene->addChild(rec);
+        for (const Frame& f : c.frames) {
+            for (const Event& e : f) touch(e.phase, {e.x, 300}, e.id);
+            frames(1);
+        }
+        EXPECT_EQ(rec->heard, c.heard);
+        rec->removeFromParent();
+    }
+    EXPECT_EQ(fired, 1);  // the last case's menu touch ended on its item
+}
+
 TEST_F(Input, TopmostMenuClaimsFirst) {
     auto over = Menu::create();
     int overFired = 0;

@@ -1,5 +1,5 @@
 // Node geometry: bounding boxes of rotated and scaled nodes, conversions through squeezed
-// layers and scaled scenes, box edge rules, and drawing order.
+// layers and scaled scenes, box edge rules, drawing order, and trees that cannot loop.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -212,6 +212,41 @@ TEST_F(NodeSpace, DrawingOrderPutsNegativeZBehindTheParent) {
               (std::vector<std::string>{"neg2", "grandchild", "neg1", "parent", "zeroB", "zeroA"}));
     EXPECT_EQ(parent->getChildren()[3], zeroA);
     EXPECT_EQ(zeroB->getZOrder(), 0);
+}
+
+TEST_F(NodeSpace, AddingTheNodeItselfOrAnAncestorAsItsChildIsRefused) {
+    ScenePtr scene = startScene();
+    NodePtr parent = addNode(scene);
+    NodePtr node = Node::create();
+    parent->addChild(node, 3, 7);
+    {
+        struct Case {
+            const char* name;
+            NodePtr child;
+        };
+        const Case cases[] = {{"itself", node}, {"its parent", parent}, {"its scene", scene}};
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            Node* const oldParent = c.child->getParent();
+            const int z = c.child->getZOrder();
+            const size_t logs = engine_->events().logs.size();
+            node->addChild(c.child, 1, 2);
+            EXPECT_EQ(engine_->events().logs.size(), logs + 1);
+            EXPECT_EQ(c.child->getParent(), oldParent);
+            EXPECT_EQ(c.child->getZOrder(), z);
+            EXPECT_EQ(node->getChildrenCount(), 0u);
+        }
+    }
+    EXPECT_EQ(node->getParent(), parent.get());
+    EXPECT_EQ(node->getTag(), 7);
+    ASSERT_EQ(parent->getChildrenCount(), 1u);
+    // The tree is whole: cleaning it up and releasing it come back.
+    std::weak_ptr<Node> weak = node;
+    node.reset();
+    parent->removeFromParent();
+    parent.reset();
+    EXPECT_TRUE(weak.expired());
+    frames(1);
 }
 
 TEST_F(NodeSpace, LookStaysWithItsNodeAndHiddenNodesKeepRunning) {

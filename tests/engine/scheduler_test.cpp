@@ -2,6 +2,7 @@
 // re-scheduling rule, safe self-unscheduling, fire order and targets off stage.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -195,6 +196,100 @@ TEST_F(Timers, PausedAndOffStageTargetsStandStill) {
     run(40);
     // Like an action's t = 0 step, the frame it enters in does not count.
     EXPECT_EQ(looseCalls, (std::vector<int>{entered + 30}));
+}
+
+TEST_F(Timers, APauseIsAStateOfTheNodeUntilTheGameResumesIt) {
+    // Each case pauses a node in its own way; afterwards nothing on the node may run, what is
+    // added included, until resumeSchedulerAndActions.
+    struct Case {
+        const char* name;
+        std::function<void(Node&)> pauseAndMore;
+    };
+    auto push = [this] { director().pushScene(Scene::create()); };
+    auto pop = [this] { director().popScene(); };
+    const Case cases[] = {
+        {"nothing on it when paused", [](Node& n) { n.pauseSchedulerAndActions(); }},
+        {"its last timer and action ended while paused",
+         [this](Node& n) {
+             n.schedule("old", [](float) {});
+             n.runAction(MoveBy::create(1.f, {0, 60}));
+             run(2);
+             n.pauseSchedulerAndActions();
+             n.unschedule("old");
+             n.stopAllActions();
+             run(1);
+         }},
+        {"its scene pushed under and popped back",
+         [&](Node& n) {
+             n.pauseSchedulerAndActions();
+             push();
+             run(5);
+             pop();
+             run(1);
+         }},
+        {"taken off stage and put back",
+         [this](Node& n) {
+             n.pauseSchedulerAndActions();
+             n.removeFromParent(false);
+             run(1);
+             scene->addChild(n.shared_from_this());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NodePtr n = addNode(scene);
+        c.pauseAndMore(*n);
+        int ticks = 0;
+        n->schedule("tick", [&](float) { ++ticks; });
+        n->runAction(MoveBy::create(1.f, {60, 0}));
+        run(30);
+        EXPECT_EQ(ticks, 0);
+        EXPECT_EQ(n->getPositionX(), 0.f);
+        EXPECT_TRUE(n->isScheduled("tick"));
+        EXPECT_EQ(n->getNumberOfRunningActions(), 1u);
+
+        n->resumeSchedulerAndActions();
+        run(11);
+        // As if added at the resume: the move's first step and the timer's first frame are
+        // at t = 0.
+        EXPECT_EQ(ticks, 10);
+        EXPECT_FLOAT_EQ(n->getPositionX(), 10.f);
+        n->removeFromParent();
+    }
+}
+
+TEST_F(Timers, PopBackResumesOnlyWhatLeavingTheStagePaused) {
+    // paused: by the game before the push; resumedUnder: paused, then resumed while under.
+    NodePtr paused = addNode(scene), resumedUnder = addNode(scene), running = addNode(scene);
+    std::map<Node*, int> ticks;
+    for (const NodePtr& n : {paused, resumedUnder, running}) {
+        n->runAction(MoveBy::create(2.f, {120, 0}));
+        n->schedule("tick", [&ticks, p = n.get()](float) { ++ticks[p]; });
+    }
+    run(11);
+    ASSERT_FLOAT_EQ(paused->getPositionX(), 10.f);
+    paused->pauseSchedulerAndActions();
+    resumedUnder->pauseSchedulerAndActions();
+
+    director().pushScene(Scene::create());
+    run(5);
+    resumedUnder->resumeSchedulerAndActions();
+    run(5);
+    EXPECT_FLOAT_EQ(resumedUnder->getPositionX(), 10.f);  // still under the pushed scene
+    director().popScene();
+    run(20);
+    EXPECT_FLOAT_EQ(paused->getPositionX(), 10.f);
+    EXPECT_EQ(ticks[paused.get()], 10);
+    // 10 steps before the push, 20 from the frame of the pop on.
+    for (const NodePtr& n : {resumedUnder, running}) {
+        EXPECT_FLOAT_EQ(n->getPositionX(), 30.f);
+        EXPECT_EQ(ticks[n.get()], 30);
+    }
+
+    paused->resumeSchedulerAndActions();
+    run(10);
+    EXPECT_FLOAT_EQ(paused->getPositionX(), 20.f);
+    EXPECT_EQ(ticks[paused.get()], 20);
 }
 
 TEST_F(Timers, TimersAndActionSequencesOfTheSameLengthFireTogether) {

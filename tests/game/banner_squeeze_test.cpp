@@ -1,8 +1,12 @@
 // The ad banner's report squeezes the running scene about its top edge; touches follow it.
+#include <functional>
+
 #include "app/game_state.h"
+#include "app/native_entry.h"
 #include "bridge/java_callbacks.h"
 #include "game/game_harness.h"
 #include "menus/main_screen.h"
+#include "platform/director/transition.h"
 
 namespace glimmora::test {
 namespace {
@@ -92,6 +96,50 @@ TEST_F(BannerSqueeze, UnreadableReportsAreIgnoredWithALogLine) {
     EXPECT_EQ(store().getFloatForKey("Scale_Ratio"), 1.f);
     ScaleMyView(" 84\n");  // blanks around the number are fine
     EXPECT_EQ(ScalePixels, 85.f);
+}
+
+TEST_F(BannerSqueeze, ReportDuringOrJustBeforeASceneChangeSqueezesTheSceneThatIsShown) {
+    struct Case {
+        const char* name;
+        std::function<void()> change;  // asks for the change the report arrives around
+        int framesBefore;              // between the request and the report
+    };
+    auto to = [this](auto make) { return [this, make] { director().replaceScene(make()); }; };
+    const Case cases[] = {
+        {"during a fade", to([] { return eng::TransitionFade::create(1.f, Main_screen::scene()); }),
+         20},
+        {"just after a fade was asked for",
+         to([] { return eng::TransitionFade::create(1.f, Main_screen::scene()); }), 0},
+        {"just after a replace was asked for", to([] { return Main_screen::scene(); }), 0},
+        {"just after a push was asked for", [this] { director().pushScene(Main_screen::scene()); },
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        relaunch(720, 1280);
+        c.change();
+        runFrames(c.framesBefore);
+        ScaleMyView("84");
+        EXPECT_EQ(store().getFloatForKey("Scale_Ratio"), 0.85f);
+        runFrames(90);
+        ASSERT_EQ(runningLayerClass(), "Main_screen");
+        EXPECT_FALSE(director().isInTransition());
+        EXPECT_EQ(scene()->getScaleY(), 0.85f);
+        EXPECT_EQ(scene()->getAnchorPoint(), eng::Vec2(0.5f, 1.f));
+    }
+}
+
+TEST_F(BannerSqueeze, ReportBeforeTheFirstSceneIsOnStageSqueezesIt) {
+    stopEngine();  // a new process, launched by hand below
+    startEngine();
+    ASSERT_EQ(nativeLibraryLoad(nullptr), kJniVersion14);
+    nativeSurfaceCreated(720, 1280);
+    ASSERT_EQ(scene(), nullptr);
+    ScaleMyView("84");
+    runFrames(31);
+    EXPECT_EQ(runningLayerClass(), "SplashActivity");
+    EXPECT_EQ(scene()->getScaleY(), 0.85f);
+    EXPECT_EQ(store().getFloatForKey("Scale_Ratio"), 0.85f);
 }
 
 TEST_F(BannerSqueeze, SceneShownLaterStartsUnsqueezed) {

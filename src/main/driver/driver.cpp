@@ -129,8 +129,8 @@ eng::Vec2 Driver::designToWindow(eng::Vec2 design) const {
             static_cast<float>(h - design.y * h / eng::kDesignSize.height)};
 }
 
-void Driver::queueTouch(eng::TouchPhase phase, eng::Vec2 design) {
-    engine_->input().queueTouch(phase, 0, designToWindow(design));
+void Driver::queueTouch(eng::TouchPhase phase, eng::Vec2 design, int id) {
+    engine_->input().queueTouch(phase, id, designToWindow(design));
 }
 
 nlohmann::json Driver::clockAnswer() const {

@@ -89,7 +89,7 @@ class Driver {
     nlohmann::json touchCommand(eng::TouchPhase phase, const Args& args);
     void launchGame();
     void runFrames(uint64_t count);
-    void queueTouch(eng::TouchPhase phase, eng::Vec2 design);
+    void queueTouch(eng::TouchPhase phase, eng::Vec2 design, int id = 0);
     nlohmann::json clockAnswer() const;
 
     DriverOptions options_;

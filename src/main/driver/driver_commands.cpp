@@ -51,9 +51,9 @@ const std::vector<Driver::Command>& Driver::commands() {
         {"launch", 0, 0, "launch", &Driver::cmdLaunch},
         {"wait", 1, 1, "wait SECONDS", &Driver::cmdWait},
         {"frames", 1, 1, "frames N", &Driver::cmdFrames},
-        {"down", 2, 2, "down X Y", &Driver::cmdDown},
-        {"move", 2, 2, "move X Y", &Driver::cmdMove},
-        {"up", 2, 2, "up X Y", &Driver::cmdUp},
+        {"down", 2, 3, "down X Y [ID]", &Driver::cmdDown},
+        {"move", 2, 3, "move X Y [ID]", &Driver::cmdMove},
+        {"up", 2, 3, "up X Y [ID]", &Driver::cmdUp},
         {"tap", 2, 2, "tap X Y", &Driver::cmdTap},
         {"drag", 4, 5, "drag X1 Y1 X2 Y2 [SECONDS]", &Driver::cmdDrag},
         {"back", 0, 0, "back", &Driver::cmdBack},
@@ -105,8 +105,11 @@ nlohmann::json Driver::cmdFrames(const Args& args) {
 nlohmann::json Driver::touchCommand(eng::TouchPhase phase, const Args& args) {
     auto p = pointFrom(args[0], args[1]);
     if (!p) return failure("X and Y must be numbers (design units)");
+    // Which finger: a second one is any other id.
+    auto id = args.size() > 2 ? parseInt32(args[2]) : std::optional<int32_t>(0);
+    if (!id || *id < 0) return failure("ID must be a whole number from 0 to 2147483647");
     if (!launched_) return failure(kNotLaunched);
-    queueTouch(phase, *p);
+    queueTouch(phase, *p, *id);
     return success();
 }
 

@@ -27,7 +27,8 @@ class Action : public std::enable_shared_from_this<Action> {
     virtual void stop();
     // Advance by dt seconds.
     virtual void step(float dt) = 0;
-    // Apply progress t in 0..1.
+    // Apply progress t: 0..1 from the clock, and past 1 on the way through an ease that
+    // overshoots; t = 1 exactly is the end value.
     virtual void update(float t) = 0;
     virtual bool isDone() const = 0;
 

@@ -1,5 +1,6 @@
-// Runs every node's actions once per frame. Actions of a paused target (a node off stage)
-// stand still. Robust to actions, call-backs and nodes coming and going while it steps.
+// Runs every node's actions once per frame. Actions of a paused target (a node off stage or
+// paused by the game; the node keeps that state and passes it in) stand still. Robust to actions,
+// call-backs and nodes coming and going while it steps.
 #pragma once
 
 #include <memory>
@@ -16,8 +17,8 @@ class ActionManager {
     ActionManager();
     ~ActionManager();
 
-    // Starts the action on the target at once (start hook). A target off stage (paused) queues
-    // it instead: the start hook runs with its first step, once the target is on stage.
+    // Starts the action on the target at once (start hook). A paused target queues it instead: the
+    // start hook runs with its first step, once the target runs again.
     void addAction(const ActionPtr& action, Node* target, bool paused);
     void removeAction(Action* action);
     // Stops every action of the target (stop hooks run).

@@ -20,8 +20,14 @@ std::shared_ptr<T> withDuration(float d) {
     return a;
 }
 
+// Eased time may run past 1 (an ease-back-out overshoots) and is taken as it comes; at exactly
+// 1 the end value is returned as given, since a + (b - a) need not round back to b.
 float lerp(float a, float b, float t) {
-    return a + (b - a) * t;
+    return t == 1.f ? b : a + (b - a) * t;
+}
+
+Vec2 lerp(Vec2 a, Vec2 b, float t) {
+    return {lerp(a.x, b.x, t), lerp(a.y, b.y, t)};
 }
 
 }  // namespace
@@ -39,10 +45,9 @@ ActionPtr MoveTo::clone() const {
 void MoveTo::startWithTarget(Node* t) {
     ActionInterval::startWithTarget(t);
     start_ = t->getPosition();
-    delta_ = end_ - start_;
 }
 void MoveTo::update(float t) {
-    if (target_) target_->setPosition(t >= 1.f ? end_ : start_ + delta_ * t);
+    if (target_) target_->setPosition(lerp(start_, end_, t));
 }
 
 std::shared_ptr<MoveBy> MoveBy::create(float d, Vec2 delta) {
@@ -111,11 +116,7 @@ void ScaleTo::startWithTarget(Node* t) {
     startY_ = t->getScaleY();
 }
 void ScaleTo::update(float t) {
-    if (!target_) return;
-    if (t >= 1.f)
-        target_->setScale(endX_, endY_);
-    else
-        target_->setScale(lerp(startX_, endX_, t), lerp(startY_, endY_, t));
+    if (target_) target_->setScale(lerp(startX_, endX_, t), lerp(startY_, endY_, t));
 }
 
 std::shared_ptr<ScaleBy> ScaleBy::create(float d, float s) {
@@ -159,7 +160,7 @@ void RotateTo::startWithTarget(Node* t) {
     diff_ = diff;
 }
 void RotateTo::update(float t) {
-    if (target_) target_->setRotation(t >= 1.f ? to_ : start_ + diff_ * t);
+    if (target_) target_->setRotation(t == 1.f ? to_ : start_ + diff_ * t);
 }
 
 std::shared_ptr<RotateBy> RotateBy::create(float d, float degrees) {
@@ -197,7 +198,7 @@ void FadeTo::startWithTarget(Node* t) {
 }
 void FadeTo::update(float t) {
     if (!target_) return;
-    const float v = std::clamp(lerp(float(from_), float(to_), std::min(t, 1.f)), 0.f, 255.f);
+    const float v = std::clamp(lerp(float(from_), float(to_), t), 0.f, 255.f);
     target_->setOpacity(uint8_t(std::lround(v)));
 }
 

@@ -21,7 +21,7 @@ class MoveTo : public ActionInterval {
     void update(float t) override;
 
   protected:
-    Vec2 start_, end_, delta_;
+    Vec2 start_, end_;
 };
 
 class MoveBy : public ActionInterval {

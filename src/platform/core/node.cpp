@@ -47,7 +47,15 @@ void Node::addChild(const NodePtr& child, int z, int tag) {
 }
 
 void Node::insertChild(const NodePtr& child, int z, int tag) {
-    if (!child || child.get() == this) return;
+    if (!child) return;
+    for (const Node* n = this; n; n = n->parent_) {
+        if (n != child.get()) continue;
+        // A node under itself is a cycle: it would own itself and never be released.
+        if (Engine* e = Engine::currentOrNull())
+            e->platform().log("addChild: a %s cannot be a child of itself or of a descendant",
+                              child->className());
+        return;
+    }
     // Re-parenting moves the node; it keeps its actions and timers.
     if (child->parent_) child->removeFromParent(false);
     child->parent_ = this;
@@ -167,12 +175,22 @@ bool Node::isShown() const {
 
 // ---- stage ----
 
-void Node::onEnter() {
-    running_ = true;
-    if (Engine* e = Engine::currentOrNull()) {
+void Node::syncHold() {
+    Engine* e = Engine::currentOrNull();
+    if (!e) return;
+    if (isHeld()) {
+        e->scheduler().pauseTarget(this);
+        e->actions().pauseTarget(this);
+    } else {
         e->scheduler().resumeTarget(this);
         e->actions().resumeTarget(this);
     }
+}
+
+void Node::onEnter() {
+    running_ = true;
+    // A node the game paused stays paused on stage.
+    syncHold();
     std::vector<NodePtr> snapshot = getChildren();
     for (const NodePtr& c : snapshot) {
         if (c->parent_ == this && !c->running_) c->onEnter();
@@ -185,10 +203,7 @@ void Node::onExit() {
         if (c->parent_ == this && c->running_) c->onExit();
     }
     running_ = false;
-    if (Engine* e = Engine::currentOrNull()) {
-        e->scheduler().pauseTarget(this);
-        e->actions().pauseTarget(this);
-    }
+    syncHold();
 }
 
 void Node::draw(Renderer&, const AffineTransform&) {}
@@ -205,7 +220,7 @@ void Node::cleanup() {
 Action* Node::runAction(const ActionPtr& action) {
     Engine* e = Engine::currentOrNull();
     if (!e || !action) return nullptr;
-    e->actions().addAction(action, this, !running_);
+    e->actions().addAction(action, this, isHeld());
     return action.get();
 }
 
@@ -237,9 +252,7 @@ void Node::schedule(const std::string& key, TimerCallback fn, float interval, un
                     float delay) {
     Engine* e = Engine::currentOrNull();
     if (!e) return;
-    Scheduler& s = e->scheduler();
-    s.schedule(this, key, std::move(fn), interval, repeat, delay,
-               !running_ || s.isTargetPaused(this));
+    e->scheduler().schedule(this, key, std::move(fn), interval, repeat, delay, isHeld());
 }
 
 void Node::scheduleOnce(const std::string& key, TimerCallback fn, float delay) {
@@ -260,17 +273,14 @@ bool Node::isScheduled(const std::string& key) const {
 }
 
 void Node::pauseSchedulerAndActions() {
-    if (Engine* e = Engine::currentOrNull()) {
-        e->scheduler().pauseTarget(this);
-        e->actions().pauseTarget(this);
-    }
+    paused_ = true;
+    syncHold();
 }
 
 void Node::resumeSchedulerAndActions() {
-    if (Engine* e = Engine::currentOrNull()) {
-        e->scheduler().resumeTarget(this);
-        e->actions().resumeTarget(this);
-    }
+    // Off stage it stays held until it enters.
+    paused_ = false;
+    syncHold();
 }
 
 }  // namespace eng

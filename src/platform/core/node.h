@@ -115,8 +115,9 @@ class Node : public std::enable_shared_from_this<Node> {
     // ---- stage ----
     // On stage: part of the running scene (or of a transition's scenes).
     bool isRunning() const { return running_; }
-    // Entering the stage resumes the subtree's timers and actions and registers its input;
-    // leaving pauses and unregisters them. Overrides must call the base.
+    // Entering the stage resumes the subtree's timers and actions (but for nodes the game
+    // paused) and registers its input; leaving pauses and unregisters them. Overrides must
+    // call the base.
     virtual void onEnter();
     virtual void onExit();
     // Drawing hook; the renderer visits the tree and calls it with the node-to-world transform.
@@ -142,9 +143,13 @@ class Node : public std::enable_shared_from_this<Node> {
     void unschedule(const std::string& key);
     void unscheduleAllSelectors();
     bool isScheduled(const std::string& key) const;
-    // Freeze / thaw this node's own timers and actions (not its children's).
+    // Freeze / thaw this node's own timers and actions (not its children's). The pause is a
+    // state of the node: timers and actions added while it holds wait too, and it outlasts the
+    // node's last timer or action ending and the node leaving and re-entering the stage.
     void pauseSchedulerAndActions();
     void resumeSchedulerAndActions();
+    // Paused by the game (not merely off stage).
+    bool isPaused() const { return paused_; }
 
     // Cleanup when the node leaves the tree for good: its actions and timers end, and so do the
     // children's.
@@ -161,6 +166,9 @@ class Node : public std::enable_shared_from_this<Node> {
 
   private:
     void insertChild(const NodePtr& child, int z, int tag);
+    // Timers and actions stand still: off stage, or paused by the game.
+    bool isHeld() const { return !running_ || paused_; }
+    void syncHold();
     void sortChildren() const;
 
     uint64_t id_;
@@ -174,6 +182,7 @@ class Node : public std::enable_shared_from_this<Node> {
     uint8_t opacity_ = 255;
     Color3B color_ = kWhite;
     bool running_ = false;
+    bool paused_ = false;
 };
 
 }  // namespace eng

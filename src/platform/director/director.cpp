@@ -65,6 +65,10 @@ void Director::replaceScene(const ScenePtr& scene) {
     if (scene) pending_.push_back({PendingKind::Replace, scene});
 }
 
+void Director::replaceAllScenes(const ScenePtr& scene) {
+    if (scene) pending_.push_back({PendingKind::ReplaceAll, scene});
+}
+
 void Director::pushScene(const ScenePtr& scene) {
     if (scene) pending_.push_back({PendingKind::Push, scene});
 }
@@ -78,6 +82,46 @@ Scene* Director::getCurrentScene() const {
         if (!t->isFinished() && t->inScene()) return t->inScene().get();
     }
     return running_.get();
+}
+
+namespace {
+
+// The scene a transition hands the stage to; any other scene stands for itself.
+Scene* shownAfter(Scene* s) {
+    auto* t = dynamic_cast<TransitionFade*>(s);
+    return t && t->inScene() ? t->inScene().get() : s;
+}
+
+}  // namespace
+
+Scene* Director::getUpcomingScene() const {
+    // The stack as the queued changes will leave it, applied the way apply() does.
+    std::vector<Scene*> stack;
+    for (const ScenePtr& s : stack_) stack.push_back(s.get());
+    if (!stack.empty()) stack.back() = getCurrentScene();
+    for (const Pending& p : pending_) {
+        switch (p.kind) {
+            case PendingKind::None:
+                break;
+            case PendingKind::ReplaceAll:
+                stack.clear();
+                [[fallthrough]];
+            case PendingKind::Run:
+            case PendingKind::Replace:
+                if (stack.empty())
+                    stack.push_back(shownAfter(p.scene.get()));
+                else
+                    stack.back() = shownAfter(p.scene.get());
+                break;
+            case PendingKind::Push:
+                stack.push_back(shownAfter(p.scene.get()));
+                break;
+            case PendingKind::Pop:
+                if (stack.size() >= 2) stack.pop_back();
+                break;
+        }
+    }
+    return stack.empty() ? nullptr : stack.back();
 }
 
 bool Director::isInTransition() const {
@@ -98,6 +142,11 @@ void Director::apply(const Pending& p) {
             break;
         case PendingKind::Run:
         case PendingKind::Replace:
+            replaceRunning(p.scene);
+            break;
+        case PendingKind::ReplaceAll:
+            endTransitionNow();
+            releaseSuspended(p.scene);
             replaceRunning(p.scene);
             break;
         case PendingKind::Push:
@@ -147,6 +196,19 @@ void Director::replaceRunning(const ScenePtr& scene) {
     old->onExit();
     old->cleanup();
     scene->onEnter();
+}
+
+void Director::releaseSuspended(const ScenePtr& keep) {
+    if (stack_.size() < 2) return;
+    // Out of the stack first, so nothing the clean-up sets off can reach them through it.
+    std::vector<ScenePtr> beneath(stack_.begin(), stack_.end() - 1);
+    stack_.erase(stack_.begin(), stack_.end() - 1);
+    const auto* fade = dynamic_cast<const TransitionFade*>(keep.get());
+    for (const ScenePtr& s : beneath) {
+        // A scene that is also on top, or is brought back there, stays whole.
+        if (s == running_ || s == keep || (fade && s == fade->inScene())) continue;
+        s->cleanup();
+    }
 }
 
 void Director::endTransitionNow() {

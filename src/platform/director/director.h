@@ -39,6 +39,11 @@ class Director {
     void runWithScene(const ScenePtr& scene);
     // The scene replaces the running one (a transition scene fades between them).
     void replaceScene(const ScenePtr& scene);
+    // The scene replaces the running one and every suspended scene beneath it is released
+    // (its timers and actions end, it is never shown again), so the stack holds only the new
+    // scene. With a transition scene the running scene fades into the new one; the scenes
+    // beneath go at once. For leaving a pushed scene for good, with its caller underneath.
+    void replaceAllScenes(const ScenePtr& scene);
     void pushScene(const ScenePtr& scene);
     void popScene();
     // The scene on stage: the transition while one runs.
@@ -46,6 +51,10 @@ class Director {
     ScenePtr runningScenePtr() const { return running_; }
     // The scene the game is in: a transition's incoming scene while one runs.
     Scene* getCurrentScene() const;
+    // The scene that will be shown once the scene changes asked for and the running transition
+    // are over (the running scene when there are none); null before the first scene is asked
+    // for. What is done to it now is still there when the player sees it.
+    Scene* getUpcomingScene() const;
     // Bottom of the stack first; the running scene last.
     const std::vector<ScenePtr>& getSceneStack() const { return stack_; }
     bool isInTransition() const;
@@ -75,7 +84,7 @@ class Director {
     void shutdown();
 
   private:
-    enum class PendingKind { None, Run, Replace, Push, Pop };
+    enum class PendingKind { None, Run, Replace, ReplaceAll, Push, Pop };
     struct Pending {
         PendingKind kind = PendingKind::None;
         ScenePtr scene;
@@ -83,6 +92,7 @@ class Director {
     void applyPending();
     void apply(const Pending& p);
     void replaceRunning(const ScenePtr& scene);
+    void releaseSuspended(const ScenePtr& keep);
     void endTransitionNow();
 
     Engine& engine_;

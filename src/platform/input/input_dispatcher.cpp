@@ -58,6 +58,32 @@ void collectMenusTopFirst(Node& n, std::vector<std::shared_ptr<Node>>& out) {
     for (size_t i = firstNonNegative; i-- > 0;) collectMenusTopFirst(*kids[i], out);
 }
 
+auto withId(int id) {
+    return [id](const Touch& t) { return t.getID() == id; };
+}
+
+bool holds(const std::vector<Touch>& touches, int id) {
+    return std::any_of(touches.begin(), touches.end(), withId(id));
+}
+
+// The layers' touches of one frame, gathered so that each phase reaches them as one set.
+struct TouchBatch {
+    std::vector<Touch> began, ended, cancelled;
+    // Every touch down at the frame's last move, in the order they began; empty: no move.
+    std::vector<Touch> moved;
+    bool has(int id) const { return holds(began, id) || holds(moved, id) || hasGone(id); }
+    bool hasGone(int id) const { return holds(ended, id) || holds(cancelled, id); }
+    bool empty() const {
+        return began.empty() && moved.empty() && ended.empty() && cancelled.empty();
+    }
+};
+
+TouchSet setOf(const std::vector<Touch>& touches) {
+    TouchSet set;
+    for (const Touch& t : touches) set.push_back(&t);
+    return set;
+}
+
 }  // namespace
 
 struct InputDispatcher::Impl {
@@ -68,10 +94,17 @@ struct InputDispatcher::Impl {
     std::vector<Entry> touch, keypad, accel;
     std::vector<Menu*> menus;
     std::map<int, std::weak_ptr<Node>> claims;  // touch id -> menu that swallowed it
+    // The touches down that no menu holds, in the order they began, at their latest place.
+    std::vector<Touch> down;
+    TouchBatch batch;
 
-    void dispatchTouch(const Event& ev);
-    void toLayers(TouchPhase phase, const Touch& t);
+    void gatherTouch(const Event& ev);
+    void flushTouches();
+    void toLayers(TouchPhase phase, const TouchSet& set);
     bool claimByMenu(const Touch& t);
+    std::vector<Touch>::iterator findDown(int id) {
+        return std::find_if(down.begin(), down.end(), withId(id));
+    }
 };
 
 bool InputDispatcher::Impl::claimByMenu(const Touch& t) {
@@ -91,9 +124,9 @@ bool InputDispatcher::Impl::claimByMenu(const Touch& t) {
     return false;
 }
 
-void InputDispatcher::Impl::toLayers(TouchPhase phase, const Touch& t) {
+void InputDispatcher::Impl::toLayers(TouchPhase phase, const TouchSet& set) {
+    if (set.empty()) return;
     const std::vector<Entry> snapshot = touch;
-    const TouchSet set{&t};
     for (const Entry& e : snapshot) {
         std::shared_ptr<Node> keep = e.weak.lock();
         if (!keep || !contains(touch, e.layer)) continue;
@@ -116,17 +149,35 @@ void InputDispatcher::Impl::toLayers(TouchPhase phase, const Touch& t) {
     }
 }
 
-void InputDispatcher::Impl::dispatchTouch(const Event& ev) {
+void InputDispatcher::Impl::flushTouches() {
+    if (batch.empty()) return;
+    // Taken out first: handlers may queue input or change the scene.
+    const TouchBatch b = std::move(batch);
+    batch = {};
+    toLayers(TouchPhase::Began, setOf(b.began));
+    toLayers(TouchPhase::Moved, setOf(b.moved));
+    toLayers(TouchPhase::Ended, setOf(b.ended));
+    toLayers(TouchPhase::Cancelled, setOf(b.cancelled));
+}
+
+void InputDispatcher::Impl::gatherTouch(const Event& ev) {
     const Touch t(ev.id, ev.window, engine.director().convertToGL(ev.window));
     auto claim = claims.find(ev.id);
     if (ev.phase == TouchPhase::Began) {
+        // The same finger again within the frame (it lifted and came down): what it did
+        // before goes out first.
+        if (batch.has(ev.id)) flushTouches();
         if (claim != claims.end()) {
             // A new touch with the id of one that never ended: drop the stale claim.
             std::shared_ptr<Node> old = claim->second.lock();
             claims.erase(claim);
             if (old) static_cast<Menu*>(old.get())->touchCancelled();
         }
-        if (!claimByMenu(t)) toLayers(TouchPhase::Began, t);
+        // So is one that never ended on the layers' side.
+        if (auto it = findDown(ev.id); it != down.end()) down.erase(it);
+        if (claimByMenu(t)) return;
+        down.push_back(t);
+        batch.began.push_back(t);
         return;
     }
     if (claim != claims.end()) {
@@ -143,7 +194,19 @@ void InputDispatcher::Impl::dispatchTouch(const Event& ev) {
             m->touchCancelled();
         return;
     }
-    toLayers(ev.phase, t);
+    auto it = findDown(ev.id);
+    if (ev.phase == TouchPhase::Moved) {
+        if (it != down.end())
+            *it = t;
+        else
+            down.push_back(t);  // under way since before the layers could hear it begin
+        // As a phone reports a move: every finger that is down, the first finger first.
+        batch.moved = down;
+        return;
+    }
+    if (batch.hasGone(ev.id)) flushTouches();
+    if (it != down.end()) down.erase(it);
+    (ev.phase == TouchPhase::Ended ? batch.ended : batch.cancelled).push_back(t);
 }
 
 InputDispatcher::InputDispatcher(Engine& engine) : impl_(std::make_unique<Impl>(engine)) {}
@@ -178,38 +241,37 @@ void InputDispatcher::dispatchQueued() {
         events.swap(m.queue);
     }
     if (m.engine.director().isInTransition()) {
-        // Nothing reaches the game while a transition runs; held menu touches end here too.
+        // Nothing reaches the game while a transition runs; held touches end here too.
         m.claims.clear();
+        m.down.clear();
         return;
     }
     for (const Event& ev : events) {
-        switch (ev.kind) {
-            case Event::Kind::Touch:
-                m.dispatchTouch(ev);
-                break;
-            case Event::Kind::Back: {
-                const std::vector<Entry> snapshot = m.keypad;
-                for (const Entry& e : snapshot) {
-                    std::shared_ptr<Node> keep = e.weak.lock();
-                    if (!keep || !contains(m.keypad, e.layer)) continue;
-                    if (e.layer->isRunning() && e.layer->isKeypadEnabled())
-                        e.layer->keyBackClicked();
-                }
-                break;
+        if (ev.kind == Event::Kind::Touch) {
+            m.gatherTouch(ev);
+            continue;
+        }
+        // Touches that came before the key or the tilt go out before it.
+        m.flushTouches();
+        if (ev.kind == Event::Kind::Back) {
+            const std::vector<Entry> snapshot = m.keypad;
+            for (const Entry& e : snapshot) {
+                std::shared_ptr<Node> keep = e.weak.lock();
+                if (!keep || !contains(m.keypad, e.layer)) continue;
+                if (e.layer->isRunning() && e.layer->isKeypadEnabled()) e.layer->keyBackClicked();
             }
-            case Event::Kind::Accel: {
-                const std::vector<Entry> snapshot = m.accel;
-                for (const Entry& e : snapshot) {
-                    std::shared_ptr<Node> keep = e.weak.lock();
-                    if (!keep || !contains(m.accel, e.layer)) continue;
-                    if (e.layer->isRunning() && e.layer->isAccelerometerEnabled()) {
-                        e.layer->didAccelerate(ev.accel);
-                    }
+        } else {
+            const std::vector<Entry> snapshot = m.accel;
+            for (const Entry& e : snapshot) {
+                std::shared_ptr<Node> keep = e.weak.lock();
+                if (!keep || !contains(m.accel, e.layer)) continue;
+                if (e.layer->isRunning() && e.layer->isAccelerometerEnabled()) {
+                    e.layer->didAccelerate(ev.accel);
                 }
-                break;
             }
         }
     }
+    m.flushTouches();
 }
 
 void InputDispatcher::addTouchLayer(Layer* l) {

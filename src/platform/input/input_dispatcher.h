@@ -2,6 +2,9 @@
 // menus first (a claimed touch is swallowed), then to the touch-enabled layers of the running
 // scene in the order they registered; the back key and the accelerometer to the layers that
 // enabled them. Input that arrives while a transition runs is dropped.
+// Layers hear a frame's touches as a phone reports them: those of one phase in one set (began,
+// then moved, then ended, then cancelled), and a frame with moves brings one moved set of every
+// touch that is down, in the order the touches began, so its first touch is the first finger.
 #pragma once
 
 #include <memory>

@@ -1,8 +1,8 @@
 // Per-target timers keyed by name. A timer created in frame N counts time from frame N + 1,
-// so "once after 1 s" fires 60 frames later; one made while its target is off stage counts
-// from the frame after the target enters (as an action's t = 0 step). Re-scheduling a key that
-// is already scheduled on the same target does not add a timer and does not restart it: it
-// only changes the interval.
+// so "once after 1 s" fires 60 frames later; one made while its target is paused (off stage or
+// by the game) counts from the frame after the target runs again (as an action's t = 0 step).
+// Re-scheduling a key that is already scheduled on the same target does not add a timer and does
+// not restart it: it only changes the interval.
 #pragma once
 
 #include <memory>
