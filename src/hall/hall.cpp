@@ -8,7 +8,8 @@
 #include "bridge/demo_class.h"
 #include "bridge/google_analytics.h"
 #include "fx/hint_animation.h"
-#include "hall/level_screen_link.h"
+#include "menus/level_screen.h"
+#include "platform/director/transition.h"
 #include "platform/engine.h"
 #include "platform/inspect/inspector.h"
 
@@ -70,7 +71,8 @@ void Hall::keyBackClicked() {
     unscheduleAllSelectors();
     stopAllActions();
     eng::Engine::current().audio().stopAllEffects();
-    replaceWithLevelScreen(kBackKeyFade);
+    eng::Engine::current().director().replaceScene(
+        eng::TransitionFade::create(kBackKeyFade, LevelScreen::scene()));
 }
 
 eng::Vec2 Hall::stationPoint(int station) const {
