@@ -2,6 +2,7 @@
 #include "app/scene_registry.h"
 
 #include "hall/hall.h"
+#include "hall/pause_popup.h"
 #include "menus/language_selection.h"
 #include "menus/level_screen.h"
 #include "menus/main_screen.h"
@@ -23,6 +24,7 @@ constexpr SceneEntry kScenes[] = {
     {"LanguageSelection", &LanguageSelection::scene},
     {"LevelScreen", &LevelScreen::scene},
     {"Hall", &Hall::scene},
+    {"Pause_Popup", &Pause_Popup::scene},
     {"StandInRoom", &StandInRoom::scene},
 };
 

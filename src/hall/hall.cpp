@@ -95,6 +95,10 @@ bool Hall::inspectFields(eng::FieldInspector& out) const {
     out.field("pickupPoint", std::vector<float>{pickupPoint_.x, pickupPoint_.y});
     out.field("levelCoins", levelCoins_);
     out.field("levelProgress", levelProgress_->getPercentage());
+    // The result, once the popup has opened.
+    out.field("levelWon", levelWon_);
+    out.field("starsWon", starsWon_);
+    out.field("resultLayer", static_cast<const eng::Node*>(resultLayer_));
 
     // Per customer, in index order, customerCount entries.
     std::vector<const eng::Node*> figures, countdowns;

@@ -174,6 +174,8 @@ class Hall : public SceneLayer {
     eng::ProgressTimer* levelProgress_ = nullptr;
 
     // The result popup, once the level has ended.
+    bool levelWon_ = false;
+    int starsWon_ = 0;
     eng::Layer* resultLayer_ = nullptr;
     eng::Sprite* replayButton_ = nullptr;
     eng::Sprite* nextButton_ = nullptr;
