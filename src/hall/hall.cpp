@@ -98,7 +98,7 @@ bool Hall::inspectFields(eng::FieldInspector& out) const {
     // The result, once the popup has opened.
     out.field("levelWon", levelWon_);
     out.field("starsWon", starsWon_);
-    out.field("resultLayer", static_cast<const eng::Node*>(resultLayer_));
+    out.field("resultLayer", std::vector<const eng::Node*>{resultLayer_});
 
     // Per customer, in index order, customerCount entries.
     std::vector<const eng::Node*> figures, countdowns;
