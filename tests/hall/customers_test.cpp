@@ -51,8 +51,12 @@ TEST_F(Customers, EachLevelHasItsCustomersAndTheirTreatments) {
         EXPECT_EQ(h["customersToCome"], customers[level - 1]);
         EXPECT_EQ(h["customersLeft"], customers[level - 1]);
         for (const json& t : h["treatmentsLeft"]) {
-            if (level <= 2) EXPECT_EQ(t, 1);
-            if (level == 3) EXPECT_EQ(t, 2);
+            if (level <= 2) {
+                EXPECT_EQ(t, 1);
+            }
+            if (level == 3) {
+                EXPECT_EQ(t, 2);
+            }
             EXPECT_GE(t.get<int>(), 1);
             EXPECT_LE(t.get<int>(), h["toolCount"].get<int>());
         }
@@ -172,8 +176,7 @@ TEST_F(Customers, TheWalkOutTakesItsTimeFromWhereSheStands) {
         const double start = c.served ? now() - kFrame : now();
         const double across = from.x * 0.004;
         const double up = (712 - from.y) * 0.008;
-        if (c.served) EXPECT_NEAR(up, 4.37, 0.05);
-        if (!c.served) EXPECT_NEAR(up, 1.0, 0.05);
+        EXPECT_NEAR(up, c.served ? 4.37 : 1.0, 0.05);
         EXPECT_EQ(pose(0, 2)["scale"][0], -1);  // the side pose faces left now
         EXPECT_EQ(pose(0, 2)["opacity"], 255);
         EXPECT_EQ(pose(0, 1)["opacity"], 0);

@@ -86,7 +86,9 @@ TEST_F(LevelEnd, StarsFollowTheProgressThresholds) {
             EXPECT_FALSE(store.contains("StarCount1") && store["StarCount1"] != 0);
             EXPECT_EQ(store["EnableLevel"], 1);
         }
-        if (c.success) EXPECT_EQ(state()["globals"]["EnableLevel"], 2);
+        if (c.success) {
+            EXPECT_EQ(state()["globals"]["EnableLevel"], 2);
+        }
     }
 }
 
@@ -151,7 +153,9 @@ TEST_F(LevelEnd, NextLeadsOnOrBackToTheMap) {
         EXPECT_EQ(s["globals"]["SelectedLevel"], c.selectedAfter);
         run("wait 1.6");
         EXPECT_EQ(state()["stack"], json::array({c.leadsTo}));
-        if (std::string(c.leadsTo) == "Hall") EXPECT_EQ(hall()["hallLevel"], c.selectedAfter);
+        if (std::string(c.leadsTo) == "Hall") {
+            EXPECT_EQ(hall()["hallLevel"], c.selectedAfter);
+        }
     }
 }
 
