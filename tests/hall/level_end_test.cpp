@@ -334,5 +334,39 @@ TEST_F(LevelEnd, TheEndTestCanFireWhileAnotherCustomerStillWalksOut) {
     }
 }
 
+// From the level map into level 1, a win, and next back to the map, which shows the stars and
+// the level it unlocked.
+TEST_F(LevelEnd, FromTheMapToAWinAndBackToTheMap) {
+    driver_.reset();
+    DriverOptions options = optionsIn(folder_);
+    options.seed = 8;
+    driver_ = std::make_unique<Driver>(options);
+    run("scene LevelScreen");
+    run("wait 0.5");
+    const json tile = run("nodes texture=Level_pop_up.png")["nodes"][0];
+    const Point p = center(tile);
+    run("tap " + std::to_string(p.x) + " " + std::to_string(p.y));
+    auto settledIn = [&](const char* scene) {
+        const json s = state();
+        return s["transition"] == false && s["stack"] == json::array({scene});
+    };
+    ASSERT_TRUE(waitFor([&] { return settledIn("Hall"); }, 3));
+    hallStart_ = now();
+    EXPECT_EQ(hall()["hallLevel"], 1);
+    winLevelOne();
+    EXPECT_EQ(hall()["starsWon"], 3);
+    const json store = state()["store"];
+    EXPECT_EQ(store["StarCount1"], 3);
+    EXPECT_EQ(store["EnableLevel"], 2);
+    EXPECT_EQ(store["CoinCollect"], 30);
+    run("wait 0.8");
+    tapButton("Leve_Popup_arrow.png");
+    ASSERT_TRUE(waitFor([&] { return settledIn("LevelScreen"); }, 3));
+    const json map = state()["layers"]["LevelScreen"];
+    EXPECT_EQ(map["unlocked"], 2);
+    EXPECT_EQ(map["stars"][0], 3);
+    EXPECT_EQ(map["stars"][1], 0);
+}
+
 }  // namespace
 }  // namespace glimmora::testing

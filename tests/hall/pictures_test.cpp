@@ -1,6 +1,7 @@
 // A picture of a busy hall: level 12 played for 40 s by a simple player who seats up to three
 // customers, serves them and collects their rewards, so that customers wait, sit and walk.
-// The picture is kept in the build's pictures/ folder for people to look at.
+// The pictures (this one, the result popup and the pause popup) are kept in the build's
+// pictures/ folder for people to look at.
 #include <filesystem>
 
 #include "hall/hall_play.h"
@@ -8,7 +9,17 @@
 namespace glimmora::testing {
 namespace {
 
-class Pictures : public HallPlay {};
+class Pictures : public HallPlay {
+  protected:
+    // Saves the current frame into the build's pictures/ folder.
+    void keepPicture(const std::string& name) {
+        const json shot = run("screenshot " + name);
+        const std::filesystem::path out = std::filesystem::path(GLIMMORA_BUILD_DIR) / "pictures";
+        std::filesystem::create_directories(out);
+        std::filesystem::copy_file(shot["file"].get<std::string>(), out / name,
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+};
 
 TEST_F(Pictures, LevelTwelveAtFortySecondsHasCustomersWaitingSittingAndWalking) {
     open(12, 3);
@@ -63,11 +74,29 @@ TEST_F(Pictures, LevelTwelveAtFortySecondsHasCustomersWaitingSittingAndWalking) 
     EXPECT_GE(seated, 2);
     EXPECT_GE(walking, 1);
 
-    const json shot = run("screenshot hall_level12_40s.png");
-    const std::filesystem::path out = std::filesystem::path(GLIMMORA_BUILD_DIR) / "pictures";
-    std::filesystem::create_directories(out);
-    std::filesystem::copy_file(shot["file"].get<std::string>(), out / "hall_level12_40s.png",
-                               std::filesystem::copy_options::overwrite_existing);
+    keepPicture("hall_level12_40s.png");
+}
+
+TEST_F(Pictures, TheResultPopupOfAWonLevel) {
+    open(1, 8);
+    run("store-set EnableLevel int 1");
+    serveFully(0, 1);
+    tapReward(0);
+    ASSERT_TRUE(waitFor([&] { return hall()["levelOver"] == true; }, 10));
+    run("wait 0.8");
+    EXPECT_EQ(hall()["starsWon"], 3);
+    keepPicture("result_popup.png");
+}
+
+TEST_F(Pictures, ThePausePopupOverABusyHall) {
+    open(12, 3);
+    waitForArrival(8);
+    dragToStation(8, 1);
+    run("wait 10");
+    run("tap 56 942");
+    ASSERT_TRUE(waitFor([&] { return state()["running"] == "Pause_Popup"; }, 1));
+    EXPECT_NE(state()["layers"]["Pause_Popup"]["background"], "PopUp_Bg.png");
+    keepPicture("pause_popup.png");
 }
 
 }  // namespace
