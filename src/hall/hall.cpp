@@ -66,11 +66,7 @@ bool Hall::init() {
 }
 
 void Hall::keyBackClicked() {
-    setKeypadEnabled(false);
-    TouchOff();
-    unscheduleAllSelectors();
-    stopAllActions();
-    eng::Engine::current().audio().stopAllEffects();
+    stopEverything();
     eng::Engine::current().director().replaceScene(
         eng::TransitionFade::create(kBackKeyFade, LevelScreen::scene()));
 }

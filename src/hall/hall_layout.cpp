@@ -19,15 +19,16 @@ int randomInt(int lo, int hi) {
     return eng::Engine::current().random().uniformInt(lo, hi);
 }
 
-std::string poseFile(const char* prefix, int look, const char* extension) {
+// "%s%d.json" / "%s%d.atlas" with a pose prefix and the look number.
+std::string poseFile(const char* format, Pose pose, int look) {
     char name[64];
-    std::snprintf(name, sizeof name, "%s%d%s", prefix, look, extension);
+    std::snprintf(name, sizeof name, format, kPosePrefixes[pose], look);
     return name;
 }
 
 eng::SkeletonNodePtr makePose(Pose pose, int look) {
-    auto node = eng::SkeletonNode::create(poseFile(kPosePrefixes[pose], look, ".json"),
-                                          poseFile(kPosePrefixes[pose], look, ".atlas"), 1.f);
+    auto node = eng::SkeletonNode::create(poseFile("%s%d.json", pose, look),
+                                          poseFile("%s%d.atlas", pose, look), 1.f);
     node->setAnimation(0, kPoseAnimations[pose], true);
     return node;
 }

@@ -145,11 +145,7 @@ void Pause_Popup::leaveFor(const eng::ScenePtr& scene) {
 }
 
 void Pause_Popup::keyBackClicked() {
-    setKeypadEnabled(false);
-    TouchOff();
-    unscheduleAllSelectors();
-    stopAllActions();
-    eng::Engine::current().audio().stopAllEffects();
+    stopEverything();
     callcurrent();
 }
 
