@@ -247,6 +247,30 @@ TEST_F(Customers, OverlappingDoorSlidesLeaveTheDoorShut) {
     EXPECT_EQ(door.y, 930);
 }
 
+// Two customers on one waiting chair overlap; a touch there picks up the higher index.
+TEST_F(Customers, PickingUpFromAPileTakesTheHighestIndex) {
+    open(4, 1);
+    for (int tries = 0; tries < 60 && !(hall()["waitSpot"][0] == hall()["waitSpot"][2]); ++tries)
+        reopen(4);
+    ASSERT_EQ(hall()["waitSpot"][0], hall()["waitSpot"][2]);
+    // Customer 2 came first; holding her keeps her patience until customer 0 sits beside her.
+    waitForArrival(2);
+    const Point her = center(figure(2));
+    const std::string at = std::to_string(her.x) + " " + std::to_string(her.y);
+    run("down " + at);
+    frames(1);
+    waitForArrival(0);
+    run("up " + at);
+    run("wait 0.4");
+    ASSERT_EQ(hall()["selectedGirl"], 0);
+    EXPECT_EQ(figure(0)["pos"], figure(2)["pos"]);
+    run("down " + at);
+    frames(1);
+    EXPECT_EQ(hall()["selectedGirl"], 3);
+    run("up " + at);
+    frames(1);
+}
+
 TEST_F(Customers, TheFirstPlayOfALevelShowsTheHintOnce) {
     open(2, 3);
     auto hand = [&] { return run("nodes texture=Indication_Hand.png")["nodes"][0]; };

@@ -62,6 +62,19 @@ TEST_F(Pause, ThePauseButtonSavesASnapshotAndPushesThePopup) {
     EXPECT_TRUE(screen);
 }
 
+// The ad banner squeezes the running scene; the snapshot is drawn without the squeeze, which
+// the hall gets back at once.
+TEST_F(Pause, TheSnapshotLeavesTheBannerSqueezeAsItWas) {
+    open(3, 2);
+    run("wait 2");
+    run("java ScaleMyView 84");
+    run("wait 1");
+    ASSERT_NEAR(state()["tree"]["scale"][1].get<double>(), 0.85, 1e-4);
+    run("tap 56 942");
+    EXPECT_TRUE(std::filesystem::exists(snapshot()));
+    EXPECT_NEAR(state()["tree"]["scale"][1].get<double>(), 0.85, 1e-4);
+}
+
 TEST_F(Pause, WithoutASnapshotThePopupShowsThePlainBackground) {
     open(3, 2);
     run("scene Pause_Popup");
