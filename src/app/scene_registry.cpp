@@ -2,11 +2,13 @@
 #include "app/scene_registry.h"
 
 #include "hall/hall.h"
+#include "hall/pause_popup.h"
 #include "menus/language_selection.h"
 #include "menus/level_screen.h"
 #include "menus/main_screen.h"
 #include "menus/splash_activity.h"
 #include "rooms/spa/spa_view.h"
+#include "rooms/stand_in_room.h"
 
 namespace glimmora {
 
@@ -23,6 +25,8 @@ constexpr SceneEntry kScenes[] = {
     {"LanguageSelection", &LanguageSelection::scene},
     {"LevelScreen", &LevelScreen::scene},
     {"Hall", &Hall::scene},
+    {"Pause_Popup", &Pause_Popup::scene},
+    {"StandInRoom", &StandInRoom::scene},
     {"SpaView", &SpaView::scene},
 };
 
