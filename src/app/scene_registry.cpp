@@ -4,6 +4,7 @@
 #include "hall/hall.h"
 #include "menus/main_screen.h"
 #include "menus/splash_activity.h"
+#include "rooms/pimple/pimple_view.h"
 #include "rooms/spa/spa_view.h"
 
 namespace glimmora {
@@ -20,6 +21,7 @@ constexpr SceneEntry kScenes[] = {
     {"Main_screen", &Main_screen::scene},
     {"Hall", &Hall::scene},
     {"SpaView", &SpaView::scene},
+    {"PimpleView", &PimpleView::scene},
 };
 
 }  // namespace
