@@ -2,6 +2,8 @@
 #include "app/scene_registry.h"
 
 #include "hall/hall.h"
+#include "menus/language_selection.h"
+#include "menus/level_screen.h"
 #include "menus/main_screen.h"
 #include "menus/splash_activity.h"
 #include "rooms/pimple/pimple_view.h"
@@ -19,6 +21,8 @@ struct SceneEntry {
 constexpr SceneEntry kScenes[] = {
     {"SplashActivity", &SplashActivity::scene},
     {"Main_screen", &Main_screen::scene},
+    {"LanguageSelection", &LanguageSelection::scene},
+    {"LevelScreen", &LevelScreen::scene},
     {"Hall", &Hall::scene},
     {"SpaView", &SpaView::scene},
     {"PimpleView", &PimpleView::scene},

@@ -59,6 +59,20 @@ bool showsSplash(const RgbImage& img) {
     return lit(pixelAtDesignPoint(img, 384, 512)) && lit(pixelAtDesignPoint(img, kPlayX, kPlayY));
 }
 
+// The main screen as a person sees it: its own background where nothing is drawn over it (a
+// pane of the salon's window, below the title's reach), the colour the pack's image has there.
+bool showsMainScreen(const RgbImage& img) {
+    constexpr float kX = 700, kY = 700;
+    std::string error;
+    static const std::optional<RgbImage> background =
+        loadPng(GLIMMORA_BUILD_DIR "assets/Main_screen_Background.png", error);
+    if (!background) return false;
+    const Rgb want = pixelAtDesignPoint(*background, kX, kY);
+    const Rgb seen = pixelAtDesignPoint(img, kX, kY);
+    return std::abs(want.r - seen.r) < 24 && std::abs(want.g - seen.g) < 24 &&
+           std::abs(want.b - seen.b) < 24;
+}
+
 std::string describeExit(const std::optional<int>& status) {
     if (!status) return "still running";
     if (WIFEXITED(*status)) return "exit status " + std::to_string(WEXITSTATUS(*status));
@@ -286,7 +300,7 @@ TEST_P(DesktopGame, ShowsTheSplashAndAClickOnPlayOpensTheNextScreen) {
         waitForPicture([&](const RgbImage& img) { return differingShare(img, *splash) > 0.5; },
                        kReactTimeout, moved);
     ASSERT_TRUE(moved) << "the click on play changed nothing in the window:\n" << gameLog();
-    EXPECT_FALSE(showsSplash(*next));
+    EXPECT_TRUE(showsMainScreen(*next));
 
     ASSERT_TRUE(press("F12"));
     const auto shot2 = waitForScreenshot(3);
@@ -340,7 +354,8 @@ TEST(DesktopProgram, WithoutADisplayTheDemoKeepsPicturesOfTheSplashAndOfPlay) {
     EXPECT_NE(log.find(data.path() + "demo-splash.png"), std::string::npos) << log;
     EXPECT_NE(log.find(data.path() + "demo-after-play.png"), std::string::npos) << log;
     EXPECT_TRUE(showsSplash(*splash));
-    EXPECT_FALSE(showsSplash(*after));
+    EXPECT_FALSE(showsMainScreen(*splash));
+    EXPECT_TRUE(showsMainScreen(*after));
     EXPECT_GT(differingShare(*splash, *after), 0.5);
 }
 

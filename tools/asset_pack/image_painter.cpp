@@ -40,14 +40,16 @@ void drawLabel(Canvas& canvas, const ImageSpec& spec, const PaintContext& ctx, f
     if (spec.label.empty() || spec.has("nolabel")) return;
     const Colour ink = spec.colourParam("ink", Colour{255, 255, 255, 255});
     const Colour edge = spec.colourParam("edge", spec.colour.darker(0.6f));
-    // A label in a script the font cannot show falls back to its "alt" text ('_' for spaces).
+    // A label in a script the fonts cannot show falls back to its "alt" text ('_' for spaces).
+    // "lang" names the label's language, for the face of its Han characters.
     std::string text = spec.label;
-    if (spec.has("alt") && !ctx.text.covers(text)) {
+    const std::string language = spec.param("lang");
+    if (spec.has("alt") && !ctx.text.covers(text, language)) {
         text = spec.param("alt");
         for (char& ch : text) ch = ch == '_' ? ' ' : ch;
     }
     ctx.text.draw(canvas, text, cx, cy, maxWidth, maxHeight, ink, edge,
-                  int(spec.number("textsize", float(maxSize))));
+                  int(spec.number("textsize", float(maxSize))), language);
 }
 
 Vec fromCentre(const Canvas& canvas, float dx, float dy) {

@@ -114,8 +114,14 @@ bool PackBuilder::buildImages() {
                      "asset_pack: no DejaVu Sans font found (package fonts-dejavu-core); "
                      "images are drawn without their names\n");
     }
+    if (const std::string gaps = text.available() ? text.missingScripts() : ""; !gaps.empty()) {
+        std::fprintf(stderr,
+                     "asset_pack: no font or no text shaping for %s (packages fonts-noto-core, "
+                     "fonts-noto-cjk); those names fall back to their English text\n",
+                     gaps.c_str());
+    }
     const PaintContext ctx{text, looks_, byName, painter};
-    const std::string salt = toolHash_ + (text.available() ? font : "no font");
+    const std::string salt = toolHash_ + text.fingerprint();
     std::atomic<bool> ok{true};
     std::mutex errorMutex;
     parallelFor(specs.size(), opt_.jobs, [&](size_t i) {

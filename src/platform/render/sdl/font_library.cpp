@@ -6,10 +6,9 @@
 #include <array>
 #include <cctype>
 #include <cmath>
-#include <filesystem>
-#include <system_error>
 
 #include "platform/render/sdl/render_log.h"
+#include "platform/render/sdl/script_fonts.h"
 
 namespace eng::sdl {
 
@@ -37,36 +36,11 @@ constexpr std::array<FontChoice, 2> kBold{{
      {"/usr/share/fonts/truetype/freefont/", "/usr/share/fonts/gnu-free/",
       "/usr/share/fonts/freefont/", "/usr/share/fonts/TTF/"}},
 }};
-constexpr std::array<const char*, 3> kFontRoots{"/usr/share/fonts", "/usr/local/share/fonts",
-                                                "/usr/lib/fonts"};
-
-bool isFile(const std::string& path) {
-    std::error_code ec;
-    return std::filesystem::is_regular_file(path, ec);
-}
-
-std::string searchByName(const char* file) {
-    for (const char* root : kFontRoots) {
-        std::error_code ec;
-        std::filesystem::recursive_directory_iterator it(
-            root, std::filesystem::directory_options::skip_permission_denied, ec);
-        for (; !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-            if (it->path().filename() == file && isFile(it->path().string()))
-                return it->path().string();
-        }
-    }
-    return {};
-}
-
 template <size_t N>
 std::string findFont(const std::array<FontChoice, N>& choices) {
-    for (const FontChoice& c : choices)
-        for (const char* folder : c.folders) {
-            std::string path = std::string(folder) + c.file;
-            if (isFile(path)) return path;
-        }
     for (const FontChoice& c : choices) {
-        std::string path = searchByName(c.file);
+        std::string path =
+            findFontFile(c.file, {c.folders[0], c.folders[1], c.folders[2], c.folders[3]});
         if (!path.empty()) return path;
     }
     return {};
@@ -76,6 +50,10 @@ std::string lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(),
                    [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
     return s;
+}
+
+bool isBold(const std::string& alias) {
+    return lower(alias).find("bold") != std::string::npos;
 }
 
 }  // namespace
@@ -105,22 +83,26 @@ FontLibrary::~FontLibrary() {
 std::string FontLibrary::resolve(const std::string& alias) const {
     // "GROBOLD" is the game's heavy display face; other bold names ("Arial-BoldMT") go bold
     // too; everything else, the empty name included, takes the regular face.
-    return lower(alias).find("bold") != std::string::npos ? bold_ : regular_;
+    return isBold(alias) ? bold_ : regular_;
 }
 
-TTF_Font* FontLibrary::font(const std::string& alias, float pixelSize) {
-    const std::string path = resolve(alias);
-    if (!ready_ || path.empty()) {
+TTF_Font* FontLibrary::font(const std::string& alias, float pixelSize, std::string_view text) {
+    const Script script = scriptOf(text);
+    // Text in a script the Latin face lacks takes its Noto face, shaped; without one it falls
+    // back to the Latin face (and shows boxes).
+    const FontFace noto = ready_ ? notoFace(script, isBold(alias)) : FontFace{};
+    const FontFace face = noto.found() ? noto : FontFace{resolve(alias), 0};
+    if (!ready_ || face.path.empty()) {
         if (!reported_) logRenderLine("No font found for labels (install fonts-dejavu-core)");
         reported_ = true;
         return nullptr;
     }
     const int px = std::max(1, static_cast<int>(std::lround(pixelSize)));
-    auto key = std::make_pair(path, px);
+    auto key = std::make_tuple(face.path, face.index, px);
     if (auto it = open_.find(key); it != open_.end()) return it->second;
-    TTF_Font* f = TTF_OpenFont(path.c_str(), px);
+    TTF_Font* f = noto.found() ? openFace(face, px, script) : TTF_OpenFont(face.path.c_str(), px);
     if (!f && !reported_) {
-        logRenderLine("Cannot open font " + path + ": " + TTF_GetError());
+        logRenderLine("Cannot open font " + face.path + ": " + TTF_GetError());
         reported_ = true;
     }
     if (f) TTF_SetFontWrappedAlign(f, TTF_WRAPPED_ALIGN_CENTER);

@@ -1,6 +1,8 @@
 // Fonts for labels: the game's font names are aliases ("Arial", "GROBOLD", anything else)
 // resolved to fonts the system ships (DejaVu Sans, else GNU FreeSans), opened once per pixel
-// size with SDL_ttf. One library per process, shared by the text measurer and the renderers.
+// size with SDL_ttf; text in Arabic, Devanagari, Chinese, Japanese or Korean takes the Noto
+// face of its script, shaped. One library per process, shared by the text measurer and the
+// renderers.
 #pragma once
 
 #include <SDL_ttf.h>
@@ -8,7 +10,8 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <utility>
+#include <string_view>
+#include <tuple>
 
 namespace eng::sdl {
 
@@ -23,14 +26,14 @@ class FontLibrary {
 
     // The font file an alias stands for; empty when no font could be found on this system.
     std::string resolve(const std::string& alias) const;
-    // The font at a pixel size (rounded, at least 1); null when none could be opened (logged
-    // once).
-    TTF_Font* font(const std::string& alias, float pixelSize);
+    // The font for the text at a pixel size (rounded, at least 1); null when none could be
+    // opened (logged once).
+    TTF_Font* font(const std::string& alias, float pixelSize, std::string_view text = {});
 
   private:
     bool ready_ = false;
     std::string regular_, bold_;
-    std::map<std::pair<std::string, int>, TTF_Font*> open_;
+    std::map<std::tuple<std::string, long, int>, TTF_Font*> open_;  // path, face, size
     bool reported_ = false;
 };
 

@@ -85,7 +85,7 @@ TextureSlot* TextureStore::text(Label& label) {
     slot->release();
     slot->decodeFailed = false;
     label.renderCacheKey = key;
-    TTF_Font* font = fonts_->font(label.getFontName(), label.getFontSize());
+    TTF_Font* font = fonts_->font(label.getFontName(), label.getFontSize(), label.getString());
     // White text, coloured by modulation: a colour change needs no new texture.
     SDL_Surface* text = font ? TTF_RenderUTF8_Blended_Wrapped(font, label.getString().c_str(),
                                                               SDL_Color{255, 255, 255, 255}, 0)

@@ -23,7 +23,7 @@ void forEachLine(const std::string& text, Fn fn) {
 }  // namespace
 
 Size TtfTextMeasurer::measure(const std::string& text, const std::string& fontName, float size) {
-    TTF_Font* font = fonts_->font(fontName, size);
+    TTF_Font* font = fonts_->font(fontName, size, text);
     int lines = 0, widest = 0;
     forEachLine(text, [&](const std::string& line) {
         ++lines;
