@@ -339,7 +339,10 @@ void TreatmentRoom::keyBackClicked() {
 }
 
 void TreatmentRoom::leaveForNewHall() {
-    engine().director().replaceScene(eng::TransitionFade::create(kLeaveFadeSeconds, Hall::scene()));
+    // The hall beneath the room would never be shown again: release it with the room, so a long
+    // play keeps one hall alive, not one per exit.
+    engine().director().replaceAllScenes(
+        eng::TransitionFade::create(kLeaveFadeSeconds, Hall::scene()));
 }
 
 }  // namespace glimmora
