@@ -2,7 +2,7 @@
 // the lens (put back, or laid on the pimple to open the close-up) and the back key.
 #include <vector>
 
-#include "pimple/pimple_test_support.h"
+#include "rooms/pimple_test_support.h"
 
 namespace glimmora::testing {
 namespace {
@@ -24,8 +24,8 @@ TEST_F(PimpleFace, StartsWithTheFaceAndThePimpleInsideTheSqueezedFaceLayer) {
     // The face layer is squeezed to 85 % about its centre and lowered by 80: a face-layer y
     // of 383.19 lands at 383.19 * 0.85 + 512 * 0.15 - 80.
     const json pimple = node("texture=Pimple.png");
-    EXPECT_NEAR(world(pimple).x, 433.006, 1e-3);
-    EXPECT_NEAR(world(pimple).y, 322.51, 1e-2);
+    EXPECT_NEAR(pos(pimple).x, 433.006, 1e-3);
+    EXPECT_NEAR(pos(pimple).y, 322.51, 1e-2);
     EXPECT_NEAR(pimple["bbox"][3].get<double>(), 70 * 0.85, 1e-3);
     const json lens = node("texture=Pimple_Tool.png");
     EXPECT_FALSE(lens["visible"].get<bool>());
@@ -33,8 +33,8 @@ TEST_F(PimpleFace, StartsWithTheFaceAndThePimpleInsideTheSqueezedFaceLayer) {
     EXPECT_TRUE(node("texture=Pimple_Tool_Shadow.png")["shown"].get<bool>());
     // The hand over the pimple is in the room's space, not squeezed.
     const json handA = node("texture=Indication_Hand.png shown=true");
-    EXPECT_NEAR(world(handA).x, 484.66, 1e-3);
-    EXPECT_NEAR(world(handA).y, 264.537, 1e-3);
+    EXPECT_NEAR(pos(handA).x, 484.66, 1e-3);
+    EXPECT_NEAR(pos(handA).y, 264.537, 1e-3);
 
     // The close-up and the tray wait at scale 0, every arrow hidden.
     EXPECT_EQ(node("texture=Main_Panel.png")["scale"][0], 0.0);
@@ -61,7 +61,7 @@ TEST_F(PimpleFace, TheLensCannotBeTakenBeforeThePimpleIsTapped) {
     const double before = now();
     press(centre(node("texture=Pimple_Tool.png")));
     EXPECT_FALSE(room()["lensHeld"].get<bool>());
-    EXPECT_EQ(effects("Tap Button.mp3", before), 0);
+    EXPECT_EQ(effectsPlayed("Tap Button.mp3", before), 0);
     lift(centre(node("texture=Pimple_Tool.png")));
 }
 
@@ -69,7 +69,7 @@ TEST_F(PimpleFace, TappingThePimpleShowsTheLensAndMovesTheHints) {
     open();
     const double before = now();
     tapPimple();
-    EXPECT_EQ(effects("Tap Button.mp3", before), 1);
+    EXPECT_EQ(effectsPlayed("Tap Button.mp3", before), 1);
     EXPECT_TRUE(node("texture=Pimple_Tool.png")["shown"].get<bool>());
     EXPECT_FALSE(node("texture=Pimple_Tool_Shadow.png")["shown"].get<bool>());
     const json hands = nodes("texture=Indication_Hand.png shown=true");
@@ -118,18 +118,17 @@ TEST_F(PimpleFace, TheLensOnThePimpleOpensTheCloseUp) {
     // Only the ointment arrow shows (hand B and the pimple arrow are parked far away).
     std::vector<Pt> inView;
     for (const json& a : nodes("texture=Hint_Arrow.png shown=true"))
-        if (world(a).x < 768) inView.push_back(world(a));
+        if (pos(a).x < 768) inView.push_back(pos(a));
     ASSERT_EQ(inView.size(), 1u);
     EXPECT_NEAR(inView[0].x, 265.293, 1e-3);
     EXPECT_NEAR(inView[0].y, 850.452, 1e-3);
-    for (const json& h : nodes("texture=Indication_Hand.png shown=true"))
-        EXPECT_GT(world(h).x, 768);
+    for (const json& h : nodes("texture=Indication_Hand.png shown=true")) EXPECT_GT(pos(h).x, 768);
     EXPECT_EQ(node("class=Menu layer=PimpleView")["pos"], json::array({70.0, 970.0}));
 
     // Where the pimple was, a tap now reaches nothing.
     const double before = now();
     tap({433, 322});
-    EXPECT_EQ(effects("Tap Button.mp3", before), 0);
+    EXPECT_EQ(effectsPlayed("Tap Button.mp3", before), 0);
 }
 
 TEST_F(PimpleFace, TheBackKeyWaitsOneAndAHalfSecondsThenLeavesForANewHall) {

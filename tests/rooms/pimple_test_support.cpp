@@ -1,6 +1,4 @@
-#include "pimple/pimple_test_support.h"
-
-#include <cstdio>
+#include "rooms/pimple_test_support.h"
 
 #include "platform/engine.h"
 #include "rooms/pimple/pimple_view.h"
@@ -8,30 +6,6 @@
 namespace glimmora::testing {
 
 using nlohmann::json;
-
-namespace {
-
-std::string at(Pt p) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.3f %.3f", p.x, p.y);
-    return text;
-}
-
-std::string seconds(double t) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.6f", t);
-    return text;
-}
-
-// A game time as `log` takes it: a hair earlier, so that printing it rounded never skips the
-// events of that very frame (frames are 1/60 s apart).
-std::string since(double t) {
-    return seconds(t - 1e-5);
-}
-
-}  // namespace
-
-PimpleTest::PimpleTest() : driver_(std::make_unique<Driver>(optionsIn(folder_))) {}
 
 void PimpleTest::open(int look, int level) {
     run("global SelectedCharacter " + std::to_string(look));
@@ -49,49 +23,15 @@ void PimpleTest::openOverHall(int look, int level) {
     ASSERT_EQ(state()["running"], "PimpleView");
 }
 
-json PimpleTest::node(const std::string& filters) {
-    const json found = nodes(filters);
-    EXPECT_FALSE(found.empty()) << "no node " << filters;
-    return found.empty() ? json::object() : found.front();
-}
-
 json PimpleTest::mark(int m) {
     // The picked-germ sprites on the picker share the images of marks 10..12; the marks come
     // first in drawing order.
     return node("texture=injury_" + std::to_string(m) + ".png");
 }
 
-Pt PimpleTest::centre(const json& node) {
-    const json& b = node["bbox"];
-    return {b[0].get<float>() + b[2].get<float>() / 2, b[1].get<float>() + b[3].get<float>() / 2};
-}
-
-Pt PimpleTest::world(const json& node) {
-    return {node["world"][0].get<float>(), node["world"][1].get<float>()};
-}
-
-void PimpleTest::press(Pt p) {
-    run("down " + at(p));
-    frames(1);
-}
-
-void PimpleTest::move(Pt p) {
-    run("move " + at(p));
-    frames(1);
-}
-
-void PimpleTest::lift(Pt p) {
-    run("up " + at(p));
-    frames(1);
-}
-
 void PimpleTest::tap(Pt p) {
     press(p);
     lift(p);
-}
-
-void PimpleTest::wait(double s) {
-    run("wait " + seconds(s));
 }
 
 void PimpleTest::pressTool(int d) {
@@ -102,15 +42,8 @@ void PimpleTest::moves(Pt finger, int n) {
     for (int i = 0; i < n; ++i) move(finger);
 }
 
-int PimpleTest::effects(const std::string& file, double from) {
-    int n = 0;
-    const json log = run("log " + since(from));
-    for (const json& e : log["sounds"]) n += e["op"] == "effect" && e["file"] == file;
-    return n;
-}
-
-double PimpleTest::firstEffect(const std::string& file, double from) {
-    const json log = run("log " + since(from));
+double PimpleTest::firstEffect(const std::string& file, double since) {
+    const json log = logSince(since);
     for (const json& e : log["sounds"])
         if (e["op"] == "effect" && e["file"] == file) return e["t"].get<double>();
     return -1;
@@ -127,7 +60,7 @@ void PimpleTest::lensToPimple() {
     // less the lens's offset.
     const json pimple = node("texture=Pimple.png");
     const Pt inFace{pimple["pos"][0].get<float>(), pimple["pos"][1].get<float>()};
-    const Pt finger = fingerFor(inFace, reach::kLens);
+    const Pt finger = fingerFor(inFace, pimple_reach::kLens);
     press(centre(node("texture=Pimple_Tool.png")));
     ASSERT_TRUE(room()["lensHeld"].get<bool>());
     move(finger);
@@ -137,7 +70,7 @@ void PimpleTest::lensToPimple() {
 
 void PimpleTest::applyOintment() {
     pressTool(1);
-    const Pt finger = fingerFor(centre(mark(1)), reach::kOintment);
+    const Pt finger = fingerFor(centre(mark(1)), pimple_reach::kOintment);
     move(finger);
     lift(finger);  // touch is off: the lift is not delivered
     ASSERT_EQ(room()["selectedTool"], 0);
@@ -147,8 +80,8 @@ void PimpleTest::applyOintment() {
 
 void PimpleTest::suckMarks() {
     pressTool(2);
-    for (int m : {3, 4}) moves(fingerFor(centre(mark(m)), reach::kSuction), 51);
-    lift(fingerFor(centre(mark(4)), reach::kSuction));
+    for (int m : {3, 4}) moves(fingerFor(centre(mark(m)), pimple_reach::kSuction), 51);
+    lift(fingerFor(centre(mark(4)), pimple_reach::kSuction));
     ASSERT_EQ(tool(3)["opacity"], 255);
 }
 
@@ -156,7 +89,7 @@ void PimpleTest::sprayMarks() {
     pressTool(3);
     Pt finger{};
     for (int m : {5, 6, 7}) {
-        finger = fingerFor(centre(mark(m)), reach::kSpray);
+        finger = fingerFor(centre(mark(m)), pimple_reach::kSpray);
         move(finger);
     }
     lift(finger);
@@ -175,7 +108,7 @@ void PimpleTest::tapLaser() {
 void PimpleTest::pickGerms() {
     for (int g = 0; g < 3; ++g) {
         pressTool(5);
-        const Pt finger = fingerFor(centre(mark(10 + g)), reach::kPicker);
+        const Pt finger = fingerFor(centre(mark(10 + g)), pimple_reach::kPicker);
         move(finger);
         lift(finger);
         ASSERT_EQ(room()["germsDone"], g + 1);
@@ -193,10 +126,6 @@ void PimpleTest::playSteps(Step from, Step to) {
         (this->*kSteps[s])();
         if (::testing::Test::HasFatalFailure()) return;
     }
-}
-
-void PimpleTest::tapDone() {
-    tap(centre(node("texture=Complete_DoneBtn.png")));
 }
 
 }  // namespace glimmora::testing

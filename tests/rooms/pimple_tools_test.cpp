@@ -3,7 +3,7 @@
 // the germ picks).
 #include <string>
 
-#include "pimple/pimple_test_support.h"
+#include "rooms/pimple_test_support.h"
 
 namespace glimmora::testing {
 namespace {
@@ -27,9 +27,9 @@ class PimpleTools : public PimpleTest {
 
 // ---- availability and voice lines ----
 
-class NotYetAvailable : public PimpleTools, public ::testing::WithParamInterface<int> {};
+class PimpleNotYetAvailable : public PimpleTools, public ::testing::WithParamInterface<int> {};
 
-TEST_P(NotYetAvailable, PressingTheIconDoesNothing) {
+TEST_P(PimpleNotYetAvailable, PressingTheIconDoesNothing) {
     const int d = GetParam();
     playUpTo(Step::Ointment);
     ASSERT_FALSE(HasFatalFailure());
@@ -37,14 +37,14 @@ TEST_P(NotYetAvailable, PressingTheIconDoesNothing) {
     pressTool(d);
     EXPECT_EQ(room()["selectedTool"], 0);
     EXPECT_EQ(hint(d)["scale"][0], 0.0);
-    EXPECT_EQ(effects("Tap Button.mp3", before), 0);
-    EXPECT_EQ(effects(kVoices[d], before), 0);
+    EXPECT_EQ(effectsPlayed("Tap Button.mp3", before), 0);
+    EXPECT_EQ(effectsPlayed(kVoices[d], before), 0);
     move({384, 500});
     EXPECT_EQ(tool(d)["visible"], false);  // nothing was picked up to hide or show
     lift({384, 500});
 }
 
-INSTANTIATE_TEST_SUITE_P(Tools, NotYetAvailable, ::testing::Values(2, 3, 4, 5),
+INSTANTIATE_TEST_SUITE_P(Tools, PimpleNotYetAvailable, ::testing::Values(2, 3, 4, 5),
                          [](const auto& info) { return "Tool" + std::to_string(info.param); });
 
 struct VoiceCase {
@@ -53,9 +53,10 @@ struct VoiceCase {
     Step availableFrom;
 };
 
-class FirstPressVoice : public PimpleTools, public ::testing::WithParamInterface<VoiceCase> {};
+class PimpleFirstPressVoice : public PimpleTools,
+                              public ::testing::WithParamInterface<VoiceCase> {};
 
-TEST_P(FirstPressVoice, PlaysOnlyOnTheFirstPress) {
+TEST_P(PimpleFirstPressVoice, PlaysOnlyOnTheFirstPress) {
     const VoiceCase c = GetParam();
     playUpTo(c.availableFrom);
     ASSERT_FALSE(HasFatalFailure());
@@ -67,12 +68,12 @@ TEST_P(FirstPressVoice, PlaysOnlyOnTheFirstPress) {
         lift(centre(tool(c.tool)));
         EXPECT_EQ(room()["selectedTool"], 0);
     }
-    EXPECT_EQ(effects(kVoices[c.tool], before), 1);
-    EXPECT_EQ(effects("Tap Button.mp3", before), 2);
+    EXPECT_EQ(effectsPlayed(kVoices[c.tool], before), 1);
+    EXPECT_EQ(effectsPlayed("Tap Button.mp3", before), 2);
     EXPECT_EQ(tool(c.tool)["opacity"], 255);  // a press and a lift use nothing up
 }
 
-INSTANTIATE_TEST_SUITE_P(Tools, FirstPressVoice,
+INSTANTIATE_TEST_SUITE_P(Tools, PimpleFirstPressVoice,
                          ::testing::Values(VoiceCase{"Ointment", 1, Step::Ointment},
                                            VoiceCase{"Suction", 2, Step::Suction},
                                            VoiceCase{"Spray", 3, Step::Spray},
@@ -84,7 +85,7 @@ TEST_F(PimpleTools, TheLaserSpeaksOnItsTap) {
     ASSERT_FALSE(HasFatalFailure());
     const double before = now();
     tapLaser();
-    EXPECT_EQ(effects(kVoices[4], before), 1);
+    EXPECT_EQ(effectsPlayed(kVoices[4], before), 1);
     EXPECT_EQ(room()["currentVoice"], 4);
 }
 
@@ -99,8 +100,8 @@ TEST_F(PimpleTools, TheLaserIconIsNeverPickedUp) {
         const double before = now();
         tap(p);
         EXPECT_EQ(room()["selectedTool"], 0) << stage;
-        EXPECT_EQ(effects("Tap Button.mp3", before), 0) << stage;
-        EXPECT_EQ(effects(kVoices[4], before), 0) << stage;
+        EXPECT_EQ(effectsPlayed("Tap Button.mp3", before), 0) << stage;
+        EXPECT_EQ(effectsPlayed(kVoices[4], before), 0) << stage;
         EXPECT_EQ(tool(4)["opacity"], 254) << stage;
     };
     constexpr Step kStages[] = {Step::Ointment, Step::Suction, Step::Spray,
@@ -138,7 +139,7 @@ TEST_F(PimpleTools, TheOintmentReleasedOffTargetGoesBackAndStaysAvailable) {
     EXPECT_EQ(menu()["pos"], json::array({70.0, 970.0}));
     bool arrowBack = false;
     for (const json& a : nodes("texture=Hint_Arrow.png shown=true"))
-        arrowBack |= std::abs(world(a).x - 265.293f) < 1e-3f;
+        arrowBack |= std::abs(pos(a).x - 265.293f) < 1e-3f;
     EXPECT_TRUE(arrowBack);
     EXPECT_EQ(mark(1)["opacity"], 255);
 
@@ -150,7 +151,7 @@ TEST_F(PimpleTools, TheOintmentOnAMarkLocksTouchForThreeAndAHalfSeconds) {
     ASSERT_FALSE(HasFatalFailure());
     const double before = now();
     pressTool(1);
-    const Pt finger = fingerFor(centre(mark(2)), reach::kOintment);
+    const Pt finger = fingerFor(centre(mark(2)), pimple_reach::kOintment);
     move(finger);
     EXPECT_EQ(room()["selectedTool"], 0);
     EXPECT_FALSE(room()["touchEnabled"].get<bool>());
@@ -159,7 +160,7 @@ TEST_F(PimpleTools, TheOintmentOnAMarkLocksTouchForThreeAndAHalfSeconds) {
     wait(3.3);
     EXPECT_EQ(tool(2)["opacity"], 254);
     EXPECT_FALSE(room()["touchEnabled"].get<bool>());
-    EXPECT_EQ(effects("cream put.mp3", before), 2);
+    EXPECT_EQ(effectsPlayed("cream put.mp3", before), 2);
     EXPECT_EQ(mark(1)["opacity"], mark(2)["opacity"]);  // both fade together
     EXPECT_LT(mark(1)["opacity"].get<int>(), 255);
     wait(0.25);
@@ -167,7 +168,7 @@ TEST_F(PimpleTools, TheOintmentOnAMarkLocksTouchForThreeAndAHalfSeconds) {
     EXPECT_TRUE(tool(2)["shown"].get<bool>());
     EXPECT_TRUE(room()["touchEnabled"].get<bool>());
     EXPECT_TRUE(skip()["visible"].get<bool>());
-    EXPECT_EQ(effects("PARTICLE 1.mp3", before), 1);
+    EXPECT_EQ(effectsPlayed("PARTICLE 1.mp3", before), 1);
     wait(0.2);
     EXPECT_EQ(mark(1)["opacity"], 0);
 }
@@ -176,7 +177,7 @@ TEST_F(PimpleTools, TheOintmentOnAMarkLocksTouchForThreeAndAHalfSeconds) {
 
 // Finger positions that put the suction box over one mark only, or over both.
 Pt suctionOver(Pt mark, float dx) {
-    return fingerFor({mark.x + dx, mark.y}, reach::kSuction);
+    return fingerFor({mark.x + dx, mark.y}, pimple_reach::kSuction);
 }
 
 struct SuckCase {
@@ -185,9 +186,9 @@ struct SuckCase {
     float dx;  // the box's centre this far right of the mark
 };
 
-class SuckOneMark : public PimpleTools, public ::testing::WithParamInterface<SuckCase> {};
+class PimpleSuckOneMark : public PimpleTools, public ::testing::WithParamInterface<SuckCase> {};
 
-TEST_P(SuckOneMark, TakesFiftyOneMoveEventsFiveOpacityStepsEach) {
+TEST_P(PimpleSuckOneMark, TakesFiftyOneMoveEventsFiveOpacityStepsEach) {
     const SuckCase c = GetParam();
     playUpTo(Step::Suction);
     ASSERT_FALSE(HasFatalFailure());
@@ -209,7 +210,7 @@ TEST_P(SuckOneMark, TakesFiftyOneMoveEventsFiveOpacityStepsEach) {
     lift(finger);
 }
 
-INSTANTIATE_TEST_SUITE_P(Marks, SuckOneMark,
+INSTANTIATE_TEST_SUITE_P(Marks, PimpleSuckOneMark,
                          ::testing::Values(SuckCase{"Mark3", 3, -60}, SuckCase{"Mark4", 4, 60}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -217,7 +218,7 @@ TEST_F(PimpleTools, ThePipeOverBothMarksSucksMarkThreeFirst) {
     playUpTo(Step::Suction);
     ASSERT_FALSE(HasFatalFailure());
     const Pt m3 = centre(mark(3)), m4 = centre(mark(4));
-    const Pt finger = fingerFor({(m3.x + m4.x) / 2, (m3.y + m4.y) / 2}, reach::kSuction);
+    const Pt finger = fingerFor({(m3.x + m4.x) / 2, (m3.y + m4.y) / 2}, pimple_reach::kSuction);
     const double before = now();
     pressTool(2);
     moves(finger, 50);
@@ -259,7 +260,7 @@ TEST_F(PimpleTools, ThePipeOverBothMarksSucksMarkThreeFirst) {
     const double again = now();
     pressTool(2);  // used up
     EXPECT_EQ(room()["selectedTool"], 0);
-    EXPECT_EQ(effects("Tap Button.mp3", again), 0);
+    EXPECT_EQ(effectsPlayed("Tap Button.mp3", again), 0);
 }
 
 struct StayCase {
@@ -267,9 +268,9 @@ struct StayCase {
     Pt finger;
 };
 
-class PipeStaysPut : public PimpleTools, public ::testing::WithParamInterface<StayCase> {};
+class PimplePipeStaysPut : public PimpleTools, public ::testing::WithParamInterface<StayCase> {};
 
-TEST_P(PipeStaysPut, AndKeepsSuckingWhereItIs) {
+TEST_P(PimplePipeStaysPut, AndKeepsSuckingWhereItIs) {
     const StayCase c = GetParam();
     playUpTo(Step::Suction);
     ASSERT_FALSE(HasFatalFailure());
@@ -283,7 +284,7 @@ TEST_P(PipeStaysPut, AndKeepsSuckingWhereItIs) {
     lift(c.finger);
 }
 
-INSTANTIATE_TEST_SUITE_P(Fingers, PipeStaysPut,
+INSTANTIATE_TEST_SUITE_P(Fingers, PimplePipeStaysPut,
                          ::testing::Values(StayCase{"AboveTheLine", {300, 531}},
                                            StayCase{"OnTheLine", {300, 530}},
                                            StayCase{"HighUp", {600, 900}},
@@ -310,20 +311,20 @@ struct SprayCase {
     int counted;
 };
 
-class SprayHold : public PimpleTools, public ::testing::WithParamInterface<SprayCase> {};
+class PimpleSprayHold : public PimpleTools, public ::testing::WithParamInterface<SprayCase> {};
 
-TEST_P(SprayHold, CountsMarkFiveAgainAfterItsRearmButMarksSixAndSevenOnce) {
+TEST_P(PimpleSprayHold, CountsMarkFiveAgainAfterItsRearmButMarksSixAndSevenOnce) {
     const SprayCase c = GetParam();
     playUpTo(Step::Spray);
     ASSERT_FALSE(HasFatalFailure());
     pressTool(3);
-    const Pt finger = fingerFor(centre(mark(c.mark)), reach::kSpray);
+    const Pt finger = fingerFor(centre(mark(c.mark)), pimple_reach::kSpray);
     moves(finger, static_cast<int>(c.holdSeconds * 60));
     EXPECT_EQ(room()["sprayDone"], c.counted);
     lift(finger);
 }
 
-INSTANTIATE_TEST_SUITE_P(Marks, SprayHold,
+INSTANTIATE_TEST_SUITE_P(Marks, PimpleSprayHold,
                          ::testing::Values(SprayCase{"Mark5BeforeItsRearm", 5, 0.65, 1},
                                            SprayCase{"Mark5AfterItsRearm", 5, 0.8, 2},
                                            SprayCase{"Mark5UntilItFades", 5, 1.3, 2},
@@ -338,14 +339,14 @@ struct ReturnCase {
     int counted;
 };
 
-class SprayReturn : public PimpleTools, public ::testing::WithParamInterface<ReturnCase> {};
+class PimpleSprayReturn : public PimpleTools, public ::testing::WithParamInterface<ReturnCase> {};
 
-TEST_P(SprayReturn, CountsOnlyMarkFiveWhileItFades) {
+TEST_P(PimpleSprayReturn, CountsOnlyMarkFiveWhileItFades) {
     const ReturnCase c = GetParam();
     playUpTo(Step::Spray);
     ASSERT_FALSE(HasFatalFailure());
     pressTool(3);
-    const Pt on = fingerFor(centre(mark(c.mark)), reach::kSpray);
+    const Pt on = fingerFor(centre(mark(c.mark)), pimple_reach::kSpray);
     moves(on, 1);
     const Pt off{700, 700};
     moves(off, static_cast<int>(c.after * 60) - 1);
@@ -354,7 +355,7 @@ TEST_P(SprayReturn, CountsOnlyMarkFiveWhileItFades) {
     lift(on);
 }
 
-INSTANTIATE_TEST_SUITE_P(Marks, SprayReturn,
+INSTANTIATE_TEST_SUITE_P(Marks, PimpleSprayReturn,
                          ::testing::Values(ReturnCase{"Mark5TooSoon", 5, 0.6, 1},
                                            ReturnCase{"Mark5WhileFading", 5, 1.0, 2},
                                            ReturnCase{"Mark5Gone", 5, 1.6, 1},
@@ -367,29 +368,30 @@ TEST_F(PimpleTools, ASprayedMarkFadesAfterOneSecondAndIsParked) {
     ASSERT_FALSE(HasFatalFailure());
     pressTool(3);
     const double before = now();
-    moves(fingerFor(centre(mark(6)), reach::kSpray), 1);
+    moves(fingerFor(centre(mark(6)), pimple_reach::kSpray), 1);
     lift({700, 700});
-    EXPECT_EQ(effects("spray.mp3", before), 1);
+    EXPECT_EQ(effectsPlayed("spray.mp3", before), 1);
     wait(0.95);
     EXPECT_EQ(mark(6)["opacity"], 255);
     wait(0.3);
     EXPECT_LT(mark(6)["opacity"].get<int>(), 255);
     wait(0.3);
     EXPECT_EQ(mark(6)["pos"], json::array({10000.0, 10000.0}));
-    EXPECT_EQ(effects("PARTICLE 1.mp3", before), 1);
+    EXPECT_EQ(effectsPlayed("PARTICLE 1.mp3", before), 1);
 }
 
 // ---- laser ----
 
-class LaserTooSoon : public PimpleTools, public ::testing::WithParamInterface<int> {};
+class PimpleLaserTooSoon : public PimpleTools, public ::testing::WithParamInterface<int> {};
 
-TEST_P(LaserTooSoon, TheTargetIsDeadBeforeThreeSprayHits) {
+TEST_P(PimpleLaserTooSoon, TheTargetIsDeadBeforeThreeSprayHits) {
     const int hits = GetParam();
     playUpTo(Step::Spray);
     ASSERT_FALSE(HasFatalFailure());
     if (hits > 0) {
         pressTool(3);
-        for (int m = 5; m < 5 + hits; ++m) moves(fingerFor(centre(mark(m)), reach::kSpray), 1);
+        for (int m = 5; m < 5 + hits; ++m)
+            moves(fingerFor(centre(mark(m)), pimple_reach::kSpray), 1);
         lift({700, 700});
     }
     ASSERT_EQ(room()["sprayDone"], hits);
@@ -397,14 +399,14 @@ TEST_P(LaserTooSoon, TheTargetIsDeadBeforeThreeSprayHits) {
     tap({centre(tool(4)).x - 10, 40});
     wait(2.2);
     EXPECT_FALSE(node("texture=Panel_tool_use4_1.png")["visible"].get<bool>());
-    EXPECT_EQ(effects("laser light.mp3", before), 0);
-    EXPECT_EQ(effects(kVoices[4], before), 0);
+    EXPECT_EQ(effectsPlayed("laser light.mp3", before), 0);
+    EXPECT_EQ(effectsPlayed(kVoices[4], before), 0);
     EXPECT_EQ(mark(8)["opacity"], 255);
     EXPECT_EQ(mark(9)["opacity"], 255);
     EXPECT_EQ(tool(5)["opacity"], 254);
 }
 
-INSTANTIATE_TEST_SUITE_P(Hits, LaserTooSoon, ::testing::Values(0, 1, 2),
+INSTANTIATE_TEST_SUITE_P(Hits, PimpleLaserTooSoon, ::testing::Values(0, 1, 2),
                          [](const auto& info) { return std::to_string(info.param) + "Hits"; });
 
 TEST_F(PimpleTools, TheLaserTapBurnsMarksEightAndNineAndBringsThePicker) {
@@ -430,7 +432,7 @@ TEST_F(PimpleTools, TheLaserTapBurnsMarksEightAndNineAndBringsThePicker) {
     // Another tap on the target does nothing now.
     const double again = now();
     tap({centre(tool(4)).x - 10, 40});
-    EXPECT_EQ(effects("Tap Button.mp3", again), 0);
+    EXPECT_EQ(effectsPlayed("Tap Button.mp3", again), 0);
 }
 
 // ---- germ picker ----
@@ -441,25 +443,25 @@ TEST_F(PimpleTools, AGermPickClearsTheSelection) {
     pressTool(5);
     EXPECT_EQ(nodes("texture=Hint_Arrow.png shown=true").size() >= 3, true);
     const double before = now();
-    moves(fingerFor(centre(mark(10)), reach::kPicker), 1);
+    moves(fingerFor(centre(mark(10)), pimple_reach::kPicker), 1);
     EXPECT_EQ(room()["germsDone"], 1);
     EXPECT_EQ(room()["selectedTool"], 0);
-    EXPECT_EQ(effects("germs pick.mp3", before), 1);
+    EXPECT_EQ(effectsPlayed("germs pick.mp3", before), 1);
     EXPECT_FALSE(room()["touchEnabled"].get<bool>());
     EXPECT_EQ(node("class=Skeleton")["pos"], json::array({10000.0, 10000.0}));
     EXPECT_TRUE(nodes("texture=injury_10.png shown=true").size() == 1);  // on the picker
 
     // The same finger, once touch is back, moves over germ 2 without picking it.
     wait(1.05);
-    moves(fingerFor(centre(mark(11)), reach::kPicker), 3);
+    moves(fingerFor(centre(mark(11)), pimple_reach::kPicker), 3);
     EXPECT_EQ(room()["germsDone"], 1);
-    lift(fingerFor(centre(mark(11)), reach::kPicker));
+    lift(fingerFor(centre(mark(11)), pimple_reach::kPicker));
 
     // A new press on the picker takes it again.
     pressTool(5);
     EXPECT_EQ(room()["selectedTool"], 5);
     EXPECT_TRUE(nodes("texture=injury_10.png shown=true").empty());
-    moves(fingerFor(centre(mark(11)), reach::kPicker), 1);
+    moves(fingerFor(centre(mark(11)), pimple_reach::kPicker), 1);
     EXPECT_EQ(room()["germsDone"], 2);
 }
 
@@ -467,14 +469,14 @@ TEST_F(PimpleTools, ThePickerCannotBeTakenDuringTheSecondAfterAPick) {
     playUpTo(Step::Germs);
     ASSERT_FALSE(HasFatalFailure());
     pressTool(5);
-    const Pt finger = fingerFor(centre(mark(10)), reach::kPicker);
+    const Pt finger = fingerFor(centre(mark(10)), pimple_reach::kPicker);
     moves(finger, 1);
     lift(finger);  // not delivered: touch is off
     wait(0.5);
     const double before = now();
     pressTool(5);
     EXPECT_EQ(room()["selectedTool"], 0);
-    EXPECT_EQ(effects("Tap Button.mp3", before), 0);
+    EXPECT_EQ(effectsPlayed("Tap Button.mp3", before), 0);
     lift(centre(tool(5)));
     wait(0.5);
     pressTool(5);
