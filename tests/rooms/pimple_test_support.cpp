@@ -117,13 +117,32 @@ void PimpleTest::pickGerms() {
 }
 
 void PimpleTest::playSteps(Step from, Step to) {
-    using Play = void (PimpleTest::*)();
-    constexpr Play kSteps[] = {&PimpleTest::tapPimple,     &PimpleTest::lensToPimple,
-                               &PimpleTest::applyOintment, &PimpleTest::suckMarks,
-                               &PimpleTest::sprayMarks,    &PimpleTest::tapLaser,
-                               &PimpleTest::pickGerms};
     for (int s = static_cast<int>(from); s < static_cast<int>(to); ++s) {
-        (this->*kSteps[s])();
+        switch (static_cast<Step>(s)) {
+            case Step::Pimple:
+                tapPimple();
+                break;
+            case Step::Lens:
+                lensToPimple();
+                break;
+            case Step::Ointment:
+                applyOintment();
+                break;
+            case Step::Suction:
+                suckMarks();
+                break;
+            case Step::Spray:
+                sprayMarks();
+                break;
+            case Step::Laser:
+                tapLaser();
+                break;
+            case Step::Germs:
+                pickGerms();
+                break;
+            case Step::Done:
+                return;
+        }
         if (::testing::Test::HasFatalFailure()) return;
     }
 }
