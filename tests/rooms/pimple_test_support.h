@@ -1,32 +1,14 @@
-// The pimple room on the rooms' test fixture: the room opened as the hall opens it, where its
-// tools act relative to the finger, and the treatment step by step. Everything goes through
-// the driver's commands: touches, frames, nodes, state and log.
+// The pimple room on the rooms' test fixture: the room opened as the hall opens it, and the
+// treatment's steps and a player's moves (pimple_play.h) at hand.
 #pragma once
 
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "rooms/pimple_play.h"
 #include "rooms/room_test_support.h"
 
 namespace glimmora::testing {
-
-// Where each pimple tool's hit box sits relative to the finger that holds it (design units):
-// a player learns it by looking where the tool acts.
-namespace pimple_reach {
-inline constexpr Pt kLens{-70, 150};  // the lens, in the face layer's space
-inline constexpr Pt kOintment{-50, -60};
-inline constexpr Pt kSuction{-160, 100};
-inline constexpr Pt kSpray{90, 150};
-inline constexpr Pt kPicker{80, 120};
-}  // namespace pimple_reach
-
-// The finger that puts a tool's hit box on the target.
-inline Pt fingerFor(Pt target, Pt toolReach) {
-    return {target.x - toolReach.x, target.y - toolReach.y};
-}
-
-// The steps of the treatment, in order.
-enum class Step { Pimple, Lens, Ointment, Suction, Spray, Laser, Germs, Done };
 
 class PimpleTest : public RoomTest {
   protected:
@@ -35,31 +17,27 @@ class PimpleTest : public RoomTest {
     // The room pushed over a hall, as the hall hands over to it.
     void openOverHall(int look = 1, int level = 1);
 
-    nlohmann::json tool(int d) { return node("texture=Panel_tool" + std::to_string(d) + ".png"); }
-    // Marks 1..12 (10..12 are the germs' hidden targets).
-    nlohmann::json mark(int m);
-    nlohmann::json room() { return driver_->state()["layers"]["PimpleView"]; }
+    nlohmann::json tool(int d) { return play_.tool(d); }
+    nlohmann::json mark(int m) { return play_.mark(m); }
+    nlohmann::json room() { return play_.room(); }
     nlohmann::json state() { return driver_->state(); }
 
-    void tap(Pt p);
-    // Presses tray icon d (at its centre).
-    void pressTool(int d);
-    // n move events at the finger, one per frame (the room counts events, not distance).
-    void moves(Pt finger, int n);
+    void tap(Pt p) { play_.tap(p); }
+    void pressTool(int d) { play_.pressTool(d); }
+    void moves(Pt finger, int n) { play_.moves(finger, n); }
+    Pt laserSlot() { return play_.laserSlot(); }
     // Game time of the first start of the file at or after `since`; -1 when it did not play.
     double firstEffect(const std::string& file, double since = 0);
 
     // ---- the treatment, step by step (each ends when the next step can start) ----
-    void tapPimple();
-    void lensToPimple();
-    void applyOintment();
-    void suckMarks();
-    void sprayMarks();
-    void tapLaser();
-    void pickGerms();
-    // Plays the steps from `from` up to (not including) `to`.
-    void playSteps(Step from, Step to);
-    void playUpTo(Step to) { playSteps(Step::Pimple, to); }
+    void tapPimple() { play_.tapPimple(); }
+    void lensToPimple() { play_.lensToPimple(); }
+    void applyOintment() { play_.applyOintment(); }
+    void tapLaser() { play_.tapLaser(); }
+    void playSteps(Step from, Step to) { play_.playSteps(from, to); }
+    void playUpTo(Step to) { play_.playSteps(Step::Pimple, to); }
+
+    PimplePlayer play_{*driver_};
 };
 
 }  // namespace glimmora::testing

@@ -396,7 +396,7 @@ TEST_P(PimpleLaserTooSoon, TheTargetIsDeadBeforeThreeSprayHits) {
     }
     ASSERT_EQ(room()["sprayDone"], hits);
     const double before = now();
-    tap({centre(tool(4)).x - 10, 40});
+    tap(laserSlot());
     wait(2.2);
     EXPECT_FALSE(node("texture=Panel_tool_use4_1.png")["visible"].get<bool>());
     EXPECT_EQ(effectsPlayed("laser light.mp3", before), 0);
@@ -413,7 +413,7 @@ TEST_F(PimpleTools, TheLaserTapBurnsMarksEightAndNineAndBringsThePicker) {
     playUpTo(Step::Laser);
     ASSERT_FALSE(HasFatalFailure());
     const double before = now();
-    tap({centre(tool(4)).x - 10, 40});
+    tap(laserSlot());
     EXPECT_TRUE(node("texture=Panel_tool_use4_1.png")["shown"].get<bool>());
     EXPECT_EQ(node("texture=Cut_dumy_machin.png")["opacity"], 254);
     wait(1.0);
@@ -431,7 +431,7 @@ TEST_F(PimpleTools, TheLaserTapBurnsMarksEightAndNineAndBringsThePicker) {
     EXPECT_EQ(node("texture=Panel_tool_use4_2.png")["opacity"], 0);
     // Another tap on the target does nothing now.
     const double again = now();
-    tap({centre(tool(4)).x - 10, 40});
+    tap(laserSlot());
     EXPECT_EQ(effectsPlayed("Tap Button.mp3", again), 0);
 }
 
