@@ -116,6 +116,26 @@ TEST_F(PimpleTools, TheLaserIconIsNeverPickedUp) {
     EXPECT_TRUE(tool(4)["shown"].get<bool>());  // shown since the spray, never usable
 }
 
+// A lift right after the press, while the hint is still growing, still puts the hint away.
+TEST_F(PimpleTools, AQuickLiftPutsTheGrowingHintAway) {
+    playUpTo(Step::Ointment);
+    ASSERT_FALSE(HasFatalFailure());
+    pressTool(1);
+    EXPECT_GT(hint(1)["actions"].get<int>(), 0);  // growing for 0.1 s
+    lift(centre(tool(1)));
+    wait(0.3);
+    EXPECT_EQ(hint(1)["scale"][0], 0.0);
+    EXPECT_EQ(hint(1)["actions"], 0);
+}
+
+TEST_F(PimpleTools, AQuickLiftOfTheLensPutsItsHintAway) {
+    tapPimple();
+    press(centre(node("texture=Pimple_Tool.png")));
+    lift(centre(node("texture=Pimple_Tool.png")));
+    wait(0.3);
+    EXPECT_EQ(node("texture=Hint_start.png")["scale"][0], 0.0);
+}
+
 // ---- ointment ----
 
 TEST_F(PimpleTools, TheOintmentReleasedOffTargetGoesBackAndStaysAvailable) {
