@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "rooms/pimple_play.h"
+
 namespace glimmora::testing {
 
 namespace {
@@ -101,9 +103,14 @@ void HallPlay::dragTool(int k, Point at) {
 }
 
 void HallPlay::pressDone() {
-    ASSERT_EQ(state()["running"], "StandInRoom");
-    run("tap 384 512");
-    frames(1);
+    if (state()["running"] == "PimpleView") {
+        // A real room: its whole treatment, then its Done button.
+        PimplePlayer(*driver_).treatToDone();
+    } else {
+        ASSERT_EQ(state()["running"], "StandInRoom");
+        run("tap 384 512");
+        frames(1);
+    }
     ASSERT_EQ(state()["running"], "Hall");
 }
 

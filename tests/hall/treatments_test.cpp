@@ -26,7 +26,10 @@ class Treatments : public HallPlay {
         for (const json& icon : icons(i)) out.push_back(icon["color"]);
         return out;
     }
-    bool inRoom() const { return state()["running"] == "StandInRoom"; }
+    bool inRoom() const {
+        const json running = state()["running"];
+        return running == "StandInRoom" || running == "PimpleView";
+    }
 
     int first_ = 0;
 };
