@@ -396,7 +396,7 @@ TEST_F(RoomFrame, ReportsItsScreenAndOpensWithOneOfItsLines) {
         reported |= call["method"] == "sendScreen" && call["arg"] == "Glimmora_SpaView";
     EXPECT_TRUE(reported) << log["java"].dump();
 
-    wait(4.0);
+    wait(5.0);  // past the end of the longest line
     const json sounds = logSince(opened)["sounds"];
     int played = -1;
     double startedAt = 0;
