@@ -9,6 +9,7 @@
 #include "hall/hall_actions.h"
 #include "platform/engine.h"
 #include "platform/particles/particle_system.h"
+#include "rooms/spa/spa_view.h"
 #include "rooms/stand_in_room.h"
 
 namespace glimmora {
@@ -24,8 +25,8 @@ struct RoomRow {
     int spaLevel;  // 0: the spa room is not involved
 };
 constexpr RoomRow kRooms[kTools] = {
-    {1, &StandInRoom::scene, 1},
-    {2, &StandInRoom::scene, 2},
+    {1, &SpaView::scene, 1},
+    {2, &SpaView::scene, 2},
     {3, &StandInRoom::scene, 0},
     {4, &StandInRoom::scene, 0},
 };

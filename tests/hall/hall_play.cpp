@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "rooms/spa_player.h"
+
 namespace glimmora::testing {
 
 namespace {
@@ -100,10 +102,36 @@ void HallPlay::dragTool(int k, Point at) {
     run("drag " + point(home) + " " + point({at.x, at.y - 60}) + " 0.3");
 }
 
+namespace {
+
+// The spa room played on the hall's driver.
+class SpaOnHallDriver : public SpaPlayer {
+  public:
+    explicit SpaOnHallDriver(Driver& d) : driver_(d) {}
+    Driver& driver() override { return driver_; }
+
+  private:
+    Driver& driver_;
+};
+
+}  // namespace
+
 void HallPlay::pressDone() {
-    ASSERT_EQ(state()["running"], "StandInRoom");
-    run("tap 384 512");
-    frames(1);
+    const json running = state()["running"];
+    if (running == "SpaView") {
+        // A real room: its treatment is played through to its Done button.
+        SpaOnHallDriver spa(*driver_);
+        if (spa.spa()["panelMode"] == 0) {
+            spa.playFacial();
+        } else {
+            spa.playSteam();
+        }
+        spa.tapDone();
+    } else {
+        ASSERT_EQ(running, "StandInRoom");
+        run("tap 384 512");
+        frames(1);
+    }
     ASSERT_EQ(state()["running"], "Hall");
 }
 

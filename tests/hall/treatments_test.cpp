@@ -26,7 +26,8 @@ class Treatments : public HallPlay {
         for (const json& icon : icons(i)) out.push_back(icon["color"]);
         return out;
     }
-    bool inRoom() const { return state()["running"] == "StandInRoom"; }
+    // A room is over the hall: the spa room (tools 1 and 2) or the stand-in of the others.
+    bool inRoom() const { return state()["running"] != "Hall"; }
 
     int first_ = 0;
 };
