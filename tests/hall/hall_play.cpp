@@ -102,25 +102,11 @@ void HallPlay::dragTool(int k, Point at) {
     run("drag " + point(home) + " " + point({at.x, at.y - 60}) + " 0.3");
 }
 
-namespace {
-
-// The spa room played on the hall's driver.
-class SpaOnHallDriver : public SpaPlayer {
-  public:
-    explicit SpaOnHallDriver(Driver& d) : driver_(d) {}
-    Driver& driver() override { return driver_; }
-
-  private:
-    Driver& driver_;
-};
-
-}  // namespace
-
 void HallPlay::pressDone() {
     const json running = state()["running"];
     if (running == "SpaView") {
         // A real room: its treatment is played through to its Done button.
-        SpaOnHallDriver spa(*driver_);
+        SpaPlayerOn spa(*driver_);
         if (spa.spa()["panelMode"] == 0) {
             spa.playFacial();
         } else {

@@ -8,15 +8,6 @@
 namespace glimmora::testing {
 namespace {
 
-class SpaOnHall : public SpaPlayer {
-  public:
-    explicit SpaOnHall(Driver& d) : driver_(d) {}
-    Driver& driver() override { return driver_; }
-
-  private:
-    Driver& driver_;
-};
-
 class SpaHandOver : public HallPlay {
   protected:
     // Opens halls of the level until the first customer to come in asks for `treatments`.
@@ -57,7 +48,7 @@ TEST_F(SpaHandOver, FacialFromTheHallsFirstToolBackToHerReward) {
     const int i = openAsking(1, 1, 7);
     const int look = count("look", i);
     sendToSpa(i, 1, 1);
-    SpaOnHall spa(driver());
+    SpaPlayerOn spa(driver());
     EXPECT_EQ(spa.spa()["panelMode"], 0);
     EXPECT_EQ(spa.nodes("texture=Spa_Character" + std::to_string(look) + ".png").size(), 1u)
         << "her own face";
@@ -84,7 +75,7 @@ TEST_F(SpaHandOver, SteamFromTheHallThenHerNextRequest) {
     const int i = openAsking(4, 2, 3);
     sendToSpa(i, 2, 2);
     EXPECT_EQ(state()["globals"]["WhichSpaLevel"], 2);
-    SpaOnHall spa(driver());
+    SpaPlayerOn spa(driver());
     EXPECT_EQ(spa.spa()["panelMode"], 1);
     spa.playSteam();
     spa.tapDone();
@@ -112,7 +103,7 @@ TEST_F(SpaHandOver, ASkipLeavesTheHallsBookingAsItWas) {
     const int i = openAsking(4, 1, 5);
     run("global CountCoincollect 4");
     sendToSpa(i, 1, 1);
-    SpaOnHall spa(driver());
+    SpaPlayerOn spa(driver());
     const json skip = spa.node("texture=skipBtn.png");
     EXPECT_EQ(skip["pos"], json::parse("[690, 766]")) << "shown on level 4";
     const Pt at = SpaPlayer::centre(skip);
@@ -137,7 +128,7 @@ TEST_F(SpaHandOver, TenExitsByTheMenuButtonKeepOneHall) {
         const int i = hall()["customerCount"].get<int>() - 1;
         sendToSpa(i, 1, count("treatmentsLeft", i));
         ASSERT_EQ(state()["stack"], json::parse(R"(["Hall", "SpaView"])"));
-        SpaOnHall spa(driver());
+        SpaPlayerOn spa(driver());
         const Pt menu = SpaPlayer::centre(spa.node("texture=Setting_menu.png layer=SpaView"));
         spa.press(menu);
         spa.lift(menu);
