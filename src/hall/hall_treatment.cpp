@@ -9,6 +9,7 @@
 #include "hall/hall_actions.h"
 #include "platform/engine.h"
 #include "platform/particles/particle_system.h"
+#include "rooms/pimple/pimple_view.h"
 #include "rooms/spa/spa_view.h"
 #include "rooms/stand_in_room.h"
 
@@ -28,7 +29,7 @@ constexpr RoomRow kRooms[kTools] = {
     {1, &SpaView::scene, 1},
     {2, &SpaView::scene, 2},
     {3, &StandInRoom::scene, 0},
-    {4, &StandInRoom::scene, 0},
+    {4, &PimpleView::scene, 0},
 };
 
 struct DecorationSprite {

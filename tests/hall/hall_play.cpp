@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "rooms/pimple_play.h"
 #include "rooms/spa_player.h"
 
 namespace glimmora::testing {
@@ -113,6 +114,8 @@ void HallPlay::pressDone() {
             spa.playSteam();
         }
         spa.tapDone();
+    } else if (running == "PimpleView") {
+        PimplePlayer(*driver_).treatToDone();
     } else {
         ASSERT_EQ(running, "StandInRoom");
         run("tap 384 512");

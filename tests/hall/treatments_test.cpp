@@ -26,8 +26,10 @@ class Treatments : public HallPlay {
         for (const json& icon : icons(i)) out.push_back(icon["color"]);
         return out;
     }
-    // A room is over the hall: the spa room (tools 1 and 2) or the stand-in of the others.
-    bool inRoom() const { return state()["running"] != "Hall"; }
+    bool inRoom() const {
+        const json running = state()["running"];
+        return running == "SpaView" || running == "StandInRoom" || running == "PimpleView";
+    }
 
     int first_ = 0;
 };
