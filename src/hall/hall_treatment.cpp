@@ -10,6 +10,7 @@
 #include "platform/engine.h"
 #include "platform/particles/particle_system.h"
 #include "rooms/pimple/pimple_view.h"
+#include "rooms/spa/spa_view.h"
 #include "rooms/stand_in_room.h"
 
 namespace glimmora {
@@ -25,8 +26,8 @@ struct RoomRow {
     int spaLevel;  // 0: the spa room is not involved
 };
 constexpr RoomRow kRooms[kTools] = {
-    {1, &StandInRoom::scene, 1},
-    {2, &StandInRoom::scene, 2},
+    {1, &SpaView::scene, 1},
+    {2, &SpaView::scene, 2},
     {3, &StandInRoom::scene, 0},
     {4, &PimpleView::scene, 0},
 };

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "rooms/pimple_play.h"
+#include "rooms/spa_player.h"
 
 namespace glimmora::testing {
 
@@ -103,11 +104,20 @@ void HallPlay::dragTool(int k, Point at) {
 }
 
 void HallPlay::pressDone() {
-    if (state()["running"] == "PimpleView") {
-        // A real room: its whole treatment, then its Done button.
+    const json running = state()["running"];
+    if (running == "SpaView") {
+        // A real room: its treatment is played through to its Done button.
+        SpaPlayerOn spa(*driver_);
+        if (spa.spa()["panelMode"] == 0) {
+            spa.playFacial();
+        } else {
+            spa.playSteam();
+        }
+        spa.tapDone();
+    } else if (running == "PimpleView") {
         PimplePlayer(*driver_).treatToDone();
     } else {
-        ASSERT_EQ(state()["running"], "StandInRoom");
+        ASSERT_EQ(running, "StandInRoom");
         run("tap 384 512");
         frames(1);
     }

@@ -28,7 +28,7 @@ class Treatments : public HallPlay {
     }
     bool inRoom() const {
         const json running = state()["running"];
-        return running == "StandInRoom" || running == "PimpleView";
+        return running == "SpaView" || running == "StandInRoom" || running == "PimpleView";
     }
 
     int first_ = 0;
