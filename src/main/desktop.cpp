@@ -120,6 +120,7 @@ int runDesktop(const CommandLine& cl, bool deviceLanguageGiven) {
         const double step = director.getAnimationInterval();
         int frames = 0;
         while (owed >= step && frames < kMaxCatchUpFrames && !quit) {
+            pump.sampleTilt();
             director.mainLoop();
             owed -= step;
             ++frames;
