@@ -187,7 +187,7 @@ TEST(Program, HelpDescribesTheOptions) {
     std::string all;
     for (const auto& l : run.lines) all += l + "\n";
     for (const char* option : {"--headless", "--script", "--repl", "--window", "--data", "--assets",
-                               "--seed", "--device-lang", "--no-launch"})
+                               "--seed", "--device-lang", "--no-launch", "--tilt-keys"})
         EXPECT_NE(all.find(option), std::string::npos) << option;
 }
 

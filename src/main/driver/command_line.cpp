@@ -52,6 +52,7 @@ std::string usageText() {
            "  --seed N            seed of the random source (default 1)\n"
            "  --device-lang CODE  language code the device reports (default en)\n"
            "  --no-launch         do not launch at start; wait for the launch command\n"
+           "  --tilt-keys         report a device tilted with the arrow keys, as the window does\n"
            "  --help              this text\n"
            "\n"
            "Without --headless the game opens in a window; where there is no display, a short\n"
@@ -98,6 +99,9 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
         } else if (name == "--no-launch") {
             if (!flag()) return std::nullopt;
             cl.driver.launch = false;
+        } else if (name == "--tilt-keys") {
+            if (!flag()) return std::nullopt;
+            cl.driver.tiltKeys = true;
         } else if (name == "--help" || name == "-h") {
             if (!flag()) return std::nullopt;
             cl.help = true;
