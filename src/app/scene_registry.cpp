@@ -6,6 +6,7 @@
 #include "menus/level_screen.h"
 #include "menus/main_screen.h"
 #include "menus/splash_activity.h"
+#include "rooms/mixer/mixer_view.h"
 #include "rooms/spa/spa_view.h"
 
 namespace glimmora {
@@ -24,6 +25,7 @@ constexpr SceneEntry kScenes[] = {
     {"LevelScreen", &LevelScreen::scene},
     {"Hall", &Hall::scene},
     {"SpaView", &SpaView::scene},
+    {"MixerView", &MixerView::scene},
 };
 
 }  // namespace
