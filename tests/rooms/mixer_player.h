@@ -36,7 +36,14 @@ class MixerPlayer {
 
     nlohmann::json room() { return p_.driver().state()["layers"]["MixerView"]; }
     nlohmann::json icon(int d) { return p_.node("texture=" + mixerIcon(d)); }
-    nlohmann::json held(int d) { return p_.node(std::string("texture=") + kMixerHeld[d]); }
+    // The held sprite of tool d (the lemon on the board shares the lemon's image, lower down).
+    nlohmann::json held(int d) {
+        nlohmann::json found;
+        for (const nlohmann::json& n : p_.nodes(std::string("texture=") + kMixerHeld[d]))
+            if (found.is_null() || n["z"].get<int>() > found["z"].get<int>()) found = n;
+        EXPECT_FALSE(found.is_null()) << "no " << kMixerHeld[d];
+        return found;
+    }
     int opacity(int d) { return icon(d)["opacity"].get<int>(); }
 
     // The drop zones as the room lays them out (behind the background, so found by size and
