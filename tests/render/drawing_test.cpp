@@ -232,3 +232,81 @@ TEST(HugeQuads, TurnedSpritesFarBiggerThanTheScreenStillDraw) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HugeQuads, LeaveTheTextureFitForTheNextPlainCopy) {
+    // A huge upright quad goes through triangles, which SDL's software renderer turns back
+    // into one copy, tinting the texture on the way. A small untinted sprite of the same
+    // image drawn next must still be white.
+    RenderWorld world;
+    auto scene = solidScene({0, 0, 0});
+    auto huge = eng::Sprite::create("render/white.png");
+    huge->setPosition(384, 512);
+    huge->setScale(400.f);
+    huge->setColor({0, 200, 0});
+    scene->addChild(huge);
+    auto small = eng::Sprite::create("render/white.png");
+    small->setPosition(384, 512);
+    small->setScale(4.f);
+    scene->addChild(small);
+    world.show(scene);
+    for (int shot = 0; shot < 2; ++shot) {
+        const Image img = world.screenshot();
+        ASSERT_TRUE(img.valid());
+        expectNear(rgbOf(img.at(384, 512)), {255, 255, 255}, 4, "the small sprite");
+        expectNear(rgbOf(img.at(100, 100)), {0, 200, 0}, 4, "the huge one");
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(HugeQuads, SkewedLargeTexturesTakeEveryPixelFromTheRightPlace) {
+    // A 2048-pixel image turned inside a squeezed parent and scaled over the whole frame: the
+    // triangle path with a large texture, which overflowed SDL's software filler. Red and green
+    // count blocks of 16 texels; blue is fixed.
+    constexpr int kSide = 2048;
+    const auto pattern = [](int x, int y) { return Rgb{(x >> 4) & 0xff, (y >> 4) & 0xff, 0x80}; };
+    RenderWorld world;
+    Image art;
+    art.width = art.height = kSide;
+    art.pixels.resize(size_t(kSide) * kSide);
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x) {
+            const Rgb c = pattern(x, y);
+            art.pixels[size_t(y) * kSide + x] = 0xff000000u | (c.r << 16) | (c.g << 8) | c.b;
+        }
+    const std::string file = world.writable() + "large.png";  // absolute: read as is
+    ASSERT_TRUE(rendertest::savePng(art, file));
+
+    auto scene = solidScene({0, 0, 0});
+    auto squeezed = eng::Node::create();
+    squeezed->setPosition(384, 512);
+    squeezed->setScale(1.6f, 1.f);
+    scene->addChild(squeezed);
+    auto sprite = eng::Sprite::create(file);
+    sprite->setRotation(25.f);
+    sprite->setScale(1.1f);
+    squeezed->addChild(sprite);
+    world.show(scene);
+    const Image shot = world.screenshot();
+    ASSERT_TRUE(shot.valid());
+
+    int off = 0;
+    for (int py = 0; py < shot.height; ++py)
+        for (int px = 0; px < shot.width; ++px) {
+            // Window pixel -> world (the window is the design size) -> the image's pixels.
+            const eng::Vec2 local = sprite->convertToNodeSpace({px + 0.5f, 1024.f - py - 0.5f});
+            ASSERT_TRUE(local.x >= 0 && local.x < kSide && local.y >= 0 && local.y < kSide)
+                << "the sprite covers the frame";
+            const Rgb want = pattern(int(local.x), int(kSide - local.y));
+            const Rgb got = rgbOf(shot.at(px, py));
+            off += std::abs(got.r - want.r) > 1 || std::abs(got.g - want.g) > 1 ||
+                   std::abs(got.b - want.b) > 1;
+        }
+    EXPECT_EQ(off, 0) << "pixels not from their place in the image (or not drawn)";
+}
+
+}  // namespace

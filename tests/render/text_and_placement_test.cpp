@@ -122,7 +122,8 @@ TEST(QuadPlacement, ClippingKeepsTheTextureWhereItWas) {
     // A 200 x 100 box from x = -100: its left half is off the 768 x 1024 output.
     const std::array<TexturedPoint, 4> quad{
         {{{-100, 100}, {0, 1}}, {{100, 100}, {1, 1}}, {{100, 0}, {1, 0}}, {{-100, 0}, {0, 0}}}};
-    const eng::sdl::TexturedPolygon poly = eng::sdl::clipQuad(quad, 768, 1024);
+    const eng::sdl::TexturedPolygon poly =
+        eng::sdl::clipQuadToRect(quad, eng::Rect(0, 0, 768, 1024));
     ASSERT_EQ(poly.count, 4);
     for (int i = 0; i < poly.count; ++i) {
         const TexturedPoint& p = poly.points[i];
@@ -134,7 +135,7 @@ TEST(QuadPlacement, ClippingKeepsTheTextureWhereItWas) {
     // Wholly outside: nothing left.
     std::array<TexturedPoint, 4> away = quad;
     for (TexturedPoint& p : away) p.pos.x -= 1000;
-    EXPECT_LT(eng::sdl::clipQuad(away, 768, 1024).count, 3);
+    EXPECT_LT(eng::sdl::clipQuadToRect(away, eng::Rect(0, 0, 768, 1024)).count, 3);
 }
 
 }  // namespace

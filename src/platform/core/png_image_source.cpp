@@ -2,11 +2,13 @@
 // width and height as big-endian 32-bit integers.
 #include "platform/core/png_image_source.h"
 
+#include <cmath>
 #include <cstring>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "platform/services/asset_limits.h"
 #include "platform/services/platform.h"
+#include "platform/services/regular_file.h"
 
 namespace eng {
 
@@ -20,16 +22,22 @@ uint32_t readBE32(const unsigned char* p) {
     return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
 }
 
-bool readPngSize(const std::string& path, Size& size) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    unsigned char h[24];
-    if (!in.read(reinterpret_cast<char*>(h), sizeof h)) return false;
-    if (std::memcmp(h, kPngSignature, 8) != 0 || std::memcmp(h + 12, "IHDR", 4) != 0) return false;
+// Empty when size was read; otherwise why not.
+std::string readPngSize(const std::string& path, Size& size) {
+    const FileBytes head = readRegularFileHead(path, 24, kMaxImageFileBytes);
+    if (!head.ok) return head.missing ? "no such file" : head.error;
+    const auto* h = reinterpret_cast<const unsigned char*>(head.bytes.data());
+    if (head.bytes.size() < 24 || std::memcmp(h, kPngSignature, 8) != 0 ||
+        std::memcmp(h + 12, "IHDR", 4) != 0)
+        return "not a PNG";
     const uint32_t w = readBE32(h + 16), hh = readBE32(h + 20);
-    if (w == 0 || hh == 0 || w > kMaxSide || hh > kMaxSide) return false;
+    if (w == 0 || hh == 0 || w > kMaxSide || hh > kMaxSide) return "implausible image size";
     size = {float(w), float(hh)};
-    return true;
+    return {};
+}
+
+bool sideInRange(double v) {
+    return std::isfinite(v) && v >= 1 && v <= kMaxSide;
 }
 
 }  // namespace
@@ -41,13 +49,14 @@ bool PngImageSource::probe(const std::string& name, Size& size) {
     // Absolute names are files the game wrote itself (the pause snapshot in the writable
     // folder); the renderer reads them the same way.
     const std::string path = !name.empty() && name[0] == '/' ? name : root_ + name;
-    if (!name.empty() && readPngSize(path, size)) return true;
+    const std::string why = name.empty() ? "no name" : readPngSize(path, size);
+    if (why.empty()) return true;
     loadManifest();
     auto it = manifest_.find(name);
     size = it != manifest_.end() ? it->second : kDefaultSize;
     if (log_ && reported_.insert(name).second) {
-        log_->log("image \"%s\" is missing or unreadable; drawing a %gx%g placeholder",
-                  name.c_str(), double(size.width), double(size.height));
+        log_->log("image \"%s\" is missing or unreadable (%s); drawing a %gx%g placeholder",
+                  name.c_str(), why.c_str(), double(size.width), double(size.height));
     }
     return false;
 }
@@ -55,21 +64,31 @@ bool PngImageSource::probe(const std::string& name, Size& size) {
 void PngImageSource::loadManifest() {
     if (manifestLoaded_) return;
     manifestLoaded_ = true;
-    std::ifstream in(root_ + "manifest.json");
-    if (!in) return;
-    nlohmann::json j = nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false);
+    const std::string path = root_ + "manifest.json";
+    const FileBytes file = readRegularFile(path, kMaxManifestFileBytes);
+    if (!file.ok) {
+        if (log_ && !file.missing)
+            log_->log("asset manifest %s cannot be read (%s); ignored", path.c_str(),
+                      file.error.c_str());
+        return;
+    }
+    nlohmann::json j = nlohmann::json::parse(file.bytes, nullptr, /*allow_exceptions=*/false);
     if (j.is_discarded() || !j.is_object()) {
-        if (log_)
-            log_->log("asset manifest %smanifest.json is not valid JSON; ignored", root_.c_str());
+        if (log_) log_->log("asset manifest %s is not valid JSON; ignored", path.c_str());
         return;
     }
     auto images = j.find("images");
     if (images == j.end() || !images->is_object()) return;
     for (auto it = images->begin(); it != images->end(); ++it) {
         const nlohmann::json& v = it.value();
-        if (v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number()) {
-            const float w = v[0].get<float>(), h = v[1].get<float>();
-            if (w >= 0 && h >= 0) manifest_[it.key()] = {w, h};
+        if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) continue;
+        // Doubles: a float would turn 1e39 into infinity before the check.
+        const double w = v[0].get<double>(), h = v[1].get<double>();
+        if (sideInRange(w) && sideInRange(h)) {
+            manifest_[it.key()] = {float(w), float(h)};
+        } else if (log_) {
+            log_->log("asset manifest: size %s of \"%s\" is not between 1 and %u; ignored",
+                      v.dump().c_str(), it.key().c_str(), unsigned(kMaxSide));
         }
     }
 }

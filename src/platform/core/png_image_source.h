@@ -1,6 +1,7 @@
 // Image sizes from PNG headers under the asset root, without decoding pixels. A missing or
 // unreadable file takes its size from the asset manifest (<root>/manifest.json,
-// {"images": {"name.png": [w, h]}}) when it lists it, else 64 x 64, with one log line.
+// {"images": {"name.png": [w, h]}}) when it lists it, else 64 x 64, with one log line. Manifest
+// sizes outside 1..32768 are refused (one log line each).
 #pragma once
 
 #include <map>

@@ -5,10 +5,10 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
-#include <fstream>
 #include <pugixml.hpp>
-#include <sstream>
+
+#include "platform/services/asset_limits.h"
+#include "platform/services/regular_file.h"
 
 namespace eng {
 
@@ -294,12 +294,9 @@ std::optional<PlistValue> parseString(std::string_view text, std::string* error)
 }
 
 std::optional<PlistValue> parseFile(const std::string& path, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return report(error, "cannot open " + path + ": " + std::strerror(errno));
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) return report(error, "cannot read " + path);
-    auto v = parseString(ss.str(), error);
+    const FileBytes file = readRegularFile(path, kMaxPlistFileBytes);
+    if (!file.ok) return report(error, "cannot read " + path + ": " + file.error);
+    auto v = parseString(file.bytes, error);
     if (!v && error) *error = path + ": " + *error;
     return v;
 }

@@ -69,6 +69,7 @@ inline constexpr int kMaxDepth = 128;
 // The root value of the property list. On failure returns nullopt and, if error is given,
 // sets it to a one-line reason.
 std::optional<PlistValue> parseString(std::string_view text, std::string* error = nullptr);
+// Only a regular file of at most kMaxPlistFileBytes is read (asset_limits.h).
 std::optional<PlistValue> parseFile(const std::string& path, std::string* error = nullptr);
 
 }  // namespace plist

@@ -3,12 +3,12 @@
 #include "platform/skeleton/skeleton_data.h"
 
 #include <cmath>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <stdexcept>
 
 #include "platform/engine.h"
+#include "platform/services/asset_limits.h"
+#include "platform/services/regular_file.h"
 
 namespace eng {
 
@@ -20,15 +20,15 @@ struct ShapeError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-constexpr size_t kMaxFileBytes = 16u << 20;  // far above any real skeleton; stops runaway reads
-
-bool readFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return out.size() <= kMaxFileBytes;
+// Whole file into out; false (why in error) when it is not a regular file of a sane size.
+bool readFile(const std::string& path, std::string& out, std::string& error) {
+    FileBytes file = readRegularFile(path, kMaxSkeletonFileBytes);
+    if (!file.ok) {
+        error = file.error;
+        return false;
+    }
+    out = std::move(file.bytes);
+    return true;
 }
 
 float number(const json& obj, const char* key, float fallback, const std::string& where) {
@@ -221,13 +221,13 @@ std::shared_ptr<const SkeletonData> SkeletonData::load(const std::string& jsonFi
                                                        const std::string& atlasFile, float scale,
                                                        std::string& error) {
     Engine& engine = Engine::current();
-    std::string atlasText, jsonText;
-    if (!readFile(engine.assetPath(atlasFile), atlasText)) {
-        error = "cannot read " + atlasFile;
+    std::string atlasText, jsonText, why;
+    if (!readFile(engine.assetPath(atlasFile), atlasText, why)) {
+        error = "cannot read " + atlasFile + ": " + why;
         return nullptr;
     }
-    if (!readFile(engine.assetPath(jsonFile), jsonText)) {
-        error = "cannot read " + jsonFile;
+    if (!readFile(engine.assetPath(jsonFile), jsonText, why)) {
+        error = "cannot read " + jsonFile + ": " + why;
         return nullptr;
     }
     std::string atlasError;

@@ -6,7 +6,9 @@
 
 #include <algorithm>
 
+#include "platform/services/asset_limits.h"
 #include "platform/services/platform.h"
+#include "platform/services/regular_file.h"
 
 namespace eng {
 
@@ -32,6 +34,7 @@ struct SdlAudio::Chunk {
 };
 
 struct SdlAudio::Music {
+    std::string bytes;  // the file: SDL_mixer streams the music from it while it plays
     Mix_Music* music = nullptr;
     ~Music() {
         if (music) Mix_FreeMusic(music);
@@ -68,22 +71,25 @@ SdlAudio::~SdlAudio() {
     quitAudioSubsystem();
 }
 
-void SdlAudio::logOnce(const std::string& file, const char* what) {
+void SdlAudio::logOnce(const std::string& file, const char* what, const std::string& why) {
     if (!reported_.insert(file).second || !log_) return;
     log_->log("audio: cannot read %s \"%s\" (%s); it stays silent", what, file.c_str(),
-              Mix_GetError());
+              why.empty() ? Mix_GetError() : why.c_str());
 }
 
 SdlAudio::Chunk* SdlAudio::chunkFor(const std::string& file) {
     auto it = chunks_.find(file);
     if (it == chunks_.end()) {
         auto chunk = std::make_shared<Chunk>();
+        const FileBytes bytes = readRegularFile(root_ + file, kMaxSoundFileBytes);
         // The stream is ours to close: SDL_mixer leaks it when it cannot decode the file.
-        if (SDL_RWops* rw = SDL_RWFromFile((root_ + file).c_str(), "rb")) {
+        if (SDL_RWops* rw = bytes.ok ? SDL_RWFromConstMem(bytes.bytes.data(),
+                                                          static_cast<int>(bytes.bytes.size()))
+                                     : nullptr) {
             chunk->chunk = Mix_LoadWAV_RW(rw, 0);
             SDL_RWclose(rw);
         }
-        if (!chunk->chunk) logOnce(file, "sound");
+        if (!chunk->chunk) logOnce(file, "sound", bytes.error);
         it = chunks_.emplace(file, std::move(chunk)).first;
     }
     return it->second.get();
@@ -125,9 +131,16 @@ void SdlAudio::playBackgroundMusic(const std::string& file, bool loop) {
     if (!open_) return;
     Mix_HaltMusic();
     music_ = std::make_shared<Music>();
-    music_->music = Mix_LoadMUS((root_ + file).c_str());
+    FileBytes bytes = readRegularFile(root_ + file, kMaxSoundFileBytes);
+    if (bytes.ok) {
+        music_->bytes = std::move(bytes.bytes);
+        // Closed by SDL_mixer with the music, or at once when it cannot decode it.
+        if (SDL_RWops* rw =
+                SDL_RWFromConstMem(music_->bytes.data(), static_cast<int>(music_->bytes.size())))
+            music_->music = Mix_LoadMUS_RW(rw, 1);
+    }
     if (!music_->music) {
-        logOnce(file, "music");
+        logOnce(file, "music", bytes.error);
         return;
     }
     Mix_VolumeMusic(mixVolume(musicVolume_));

@@ -40,7 +40,8 @@ class SdlAudio : public RecordingAudio {
     struct Chunk;
     struct Music;
     Chunk* chunkFor(const std::string& file);
-    void logOnce(const std::string& file, const char* what);
+    // why: the reason when known, else SDL_mixer's own error.
+    void logOnce(const std::string& file, const char* what, const std::string& why);
 
     std::string root_;
     Platform* log_;

@@ -8,10 +8,10 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "platform/render/sdl/font_library.h"
+#include "platform/services/asset_limits.h"
+#include "platform/services/regular_file.h"
 
 namespace eng::sdl {
 
@@ -54,12 +54,12 @@ std::string checkPng(const std::string& b) {
 
 DecodedImage loadImage(const std::string& path) {
     DecodedImage out;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        out.error = "cannot be opened";
+    const FileBytes file = readRegularFile(path, kMaxImageFileBytes);
+    if (!file.ok) {
+        out.error = file.missing ? "cannot be opened" : file.error;
         return out;
     }
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string& bytes = file.bytes;
     if (bytes.empty()) {
         out.error = "empty file";
         return out;

@@ -2,7 +2,9 @@
 // off a quarter turn are snapped, so upright sprites take SDL's plain (unrotated) copy.
 #include "platform/render/sdl/quad_placement.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace eng::sdl {
 
@@ -71,29 +73,106 @@ QuadPlacement placeQuad(const AffineTransform& m, const Rect& dst, bool flipX, b
     return q;
 }
 
-TexturedPolygon clipQuad(const std::array<TexturedPoint, 4>& quad, float width, float height) {
+namespace {
+
+// What the edge from a polygon corner to the next one lies on: one of the quad's four edges,
+// or a line x = at (vertical) or y = at that clipped it.
+struct EdgeOn {
+    enum Kind : uint8_t { QuadEdge, Vertical, Horizontal } kind;
+    int quadEdge;  // QuadEdge: 0..3, from corner i to corner i + 1
+    float at;
+};
+
+struct Corner {
+    Vec2 pos;
+    EdgeOn next;
+    int quadCorner = -1;  // 0..3 when it is one of the quad's own corners
+};
+
+struct Outline {
+    std::array<Corner, 8> corners;
+    int count = 0;
+};
+
+// Where the quad's edge crosses the line x = at (vertical) or y = at, from the edge's own end
+// points taken in a fixed order, so every caller gets the same bits.
+Vec2 crossing(const std::array<TexturedPoint, 4>& quad, int edge, bool vertical, float at) {
+    Vec2 a = quad[edge].pos, b = quad[(edge + 1) % 4].pos;
+    const auto along = [vertical](Vec2 p) { return vertical ? p.x : p.y; };
+    if (along(b) < along(a) || (along(b) == along(a) && (vertical ? b.y < a.y : b.x < a.x)))
+        std::swap(a, b);
+    const double t = (double(at) - along(a)) / (double(along(b)) - along(a));
+    if (vertical) return {at, static_cast<float>(a.y + (double(b.y) - a.y) * t)};
+    return {static_cast<float>(a.x + (double(b.x) - a.x) * t), at};
+}
+
+// Keeps the side of the line x = at (vertical) or y = at where sign * (coordinate - at) >= 0.
+Outline clipOutline(const Outline& in, const std::array<TexturedPoint, 4>& quad, bool vertical,
+                    float at, float sign) {
+    Outline out;
+    const auto inside = [&](Vec2 p) { return sign * ((vertical ? p.x : p.y) - at) >= 0; };
+    for (int i = 0; i < in.count && out.count < 8; ++i) {
+        const Corner& a = in.corners[i];
+        const Corner& b = in.corners[(i + 1) % in.count];
+        const bool ia = inside(a.pos), ib = inside(b.pos);
+        if (ia) out.corners[out.count++] = a;
+        if (ia == ib || out.count >= 8) continue;
+        // The edge a -> b crosses the line: on a quad edge, or on a clip line of the other
+        // direction (a line of the same direction cannot cross).
+        Vec2 p;
+        if (a.next.kind == EdgeOn::QuadEdge)
+            p = crossing(quad, a.next.quadEdge, vertical, at);
+        else
+            p = vertical ? Vec2{at, a.next.at} : Vec2{a.next.at, at};
+        const EdgeOn line{vertical ? EdgeOn::Vertical : EdgeOn::Horizontal, 0, at};
+        // Leaving: the way on runs along the line; entering: along a's edge.
+        out.corners[out.count++] = {p, ia ? line : a.next, -1};
+    }
+    return out;
+}
+
+}  // namespace
+
+TexturedPolygon clipQuadToRect(const std::array<TexturedPoint, 4>& quad, const Rect& rect) {
+    Outline o;
+    for (int i = 0; i < 4; ++i) o.corners[o.count++] = {quad[i].pos, {EdgeOn::QuadEdge, i, 0}, i};
+    o = clipOutline(o, quad, true, rect.minX(), 1);
+    o = clipOutline(o, quad, true, rect.maxX(), -1);
+    o = clipOutline(o, quad, false, rect.minY(), 1);
+    o = clipOutline(o, quad, false, rect.maxY(), -1);
     TexturedPolygon poly;
-    for (const TexturedPoint& p : quad) poly.points[poly.count++] = p;
-    // One edge of the rectangle at a time: signed distance inside >= 0.
-    const auto clipBy = [&poly](auto inside) {
-        TexturedPolygon out;
-        for (int i = 0; i < poly.count && out.count < 8; ++i) {
-            const TexturedPoint& a = poly.points[i];
-            const TexturedPoint& b = poly.points[(i + 1) % poly.count];
-            const float da = inside(a.pos), db = inside(b.pos);
-            if (da >= 0) out.points[out.count++] = a;
-            if ((da >= 0) != (db >= 0) && out.count < 8) {
-                const float t = da / (da - db);
-                out.points[out.count++] = {a.pos + (b.pos - a.pos) * t, a.uv + (b.uv - a.uv) * t};
-            }
+    if (o.count < 3) return poly;
+    // The quad is the affine image of the texture rectangle, so texture coordinates are an
+    // affine function of the position: from corner 0 along the edges to corners 1 and 3. The
+    // quad's own corners keep theirs exactly (SDL truncates them to whole texels), and cut
+    // points stay inside the texture rectangle.
+    const Vec2 o0 = quad[0].pos, e1 = quad[1].pos - o0, e3 = quad[3].pos - o0;
+    const double det = double(e1.x) * e3.y - double(e1.y) * e3.x;
+    if (det == 0) return poly;
+    const Vec2 uv0 = quad[0].uv, du = quad[1].uv - uv0, dv = quad[3].uv - uv0;
+    const Vec2 uvMin{std::min(uv0.x, quad[2].uv.x), std::min(uv0.y, quad[2].uv.y)};
+    const Vec2 uvMax{std::max(uv0.x, quad[2].uv.x), std::max(uv0.y, quad[2].uv.y)};
+    for (int i = 0; i < o.count; ++i) {
+        const Corner& c = o.corners[i];
+        if (c.quadCorner >= 0) {
+            poly.points[poly.count++] = quad[c.quadCorner];
+            continue;
         }
-        poly = out;
-    };
-    clipBy([](Vec2 p) { return p.x; });
-    clipBy([width](Vec2 p) { return width - p.x; });
-    clipBy([](Vec2 p) { return p.y; });
-    clipBy([height](Vec2 p) { return height - p.y; });
+        const double rx = double(c.pos.x) - o0.x, ry = double(c.pos.y) - o0.y;
+        const double s = (rx * e3.y - ry * e3.x) / det, t = (ry * e1.x - rx * e1.y) / det;
+        const Vec2 uv{static_cast<float>(uv0.x + s * du.x + t * dv.x),
+                      static_cast<float>(uv0.y + s * du.y + t * dv.y)};
+        poly.points[poly.count++] = {
+            c.pos, {std::clamp(uv.x, uvMin.x, uvMax.x), std::clamp(uv.y, uvMin.y, uvMax.y)}};
+    }
     return poly;
+}
+
+float safeTriangleTile(int textureSide) {
+    // A triangle inside a square of side s covers at most s^2 / 2 pixels; keep a factor of
+    // two below 2^31 for the rounding of its corners to whole pixels.
+    const double side = std::max(1, textureSide);
+    return static_cast<float>(std::floor(std::sqrt(double(1u << 28) / side)));
 }
 
 }  // namespace eng::sdl

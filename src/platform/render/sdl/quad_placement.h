@@ -36,9 +36,17 @@ struct TexturedPolygon {
     int count = 0;
 };
 
-// Clips a quad to the rectangle (0, 0) - (width, height), texture coordinates following.
-// Empty (count < 3) when nothing is left.
-TexturedPolygon clipQuad(const std::array<TexturedPoint, 4>& quad, float width, float height);
+// The part of a parallelogram (corners in order, as placeQuad gives them, with their texture
+// coordinates) inside rect; empty (count < 3) when nothing is left. Points on the rectangle's
+// sides depend only on the quad and that side, so pieces of neighbouring rectangles meet
+// without a crack.
+TexturedPolygon clipQuadToRect(const std::array<TexturedPoint, 4>& quad, const Rect& rect);
+
+// SDL's software triangle filler multiplies a texel coordinate by eight times the triangle's
+// area in pixels in a 32-bit int; past 2^31 it reads far outside the texture. This is the side
+// of the largest square of output pixels whose triangles stay safely below that for a texture
+// whose longer side is textureSide pixels (at least 1).
+float safeTriangleTile(int textureSide);
 
 // World space -> output pixels, the world rectangle view filling a width x height output.
 AffineTransform viewTransform(const Rect& view, float width, float height);

@@ -19,8 +19,7 @@ void TextureSlot::adopt(SDL_Texture* tex, bool alpha) {
     hasAlpha = alpha;
     if (!texture) return;
     SDL_QueryTexture(texture, nullptr, nullptr, &width, &height);
-    SDL_GetTextureColorMod(texture, &r, &g, &b);
-    SDL_GetTextureAlphaMod(texture, &a);
+    readModulation();
     SDL_GetTextureBlendMode(texture, &blend);
 }
 
@@ -43,6 +42,11 @@ void TextureSlot::setAlphaMod(Uint8 na) {
     if (na == a) return;
     SDL_SetTextureAlphaMod(texture, na);
     a = na;
+}
+
+void TextureSlot::readModulation() {
+    SDL_GetTextureColorMod(texture, &r, &g, &b);
+    SDL_GetTextureAlphaMod(texture, &a);
 }
 
 void TextureSlot::setBlendMode(SDL_BlendMode mode) {

@@ -36,6 +36,8 @@ struct TextureSlot {
     void setColorMod(Uint8 r, Uint8 g, Uint8 b);
     void setAlphaMod(Uint8 a);
     void setBlendMode(SDL_BlendMode mode);
+    // Takes the modulation from the texture, after SDL itself may have changed it.
+    void readModulation();
 };
 
 // The SDL renderer and every slot with a texture of it.

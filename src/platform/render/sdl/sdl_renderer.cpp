@@ -10,6 +10,7 @@
 #include <array>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 #include "platform/core/label.h"
 #include "platform/engine.h"
@@ -43,6 +44,19 @@ SDL_ScaleMode scaleModeFor(SDL_Renderer* r) {
     SDL_GetRendererInfo(r, &info);
     // Filtering costs the software blitter about ten times per copy; GPUs do it for free.
     return (info.flags & SDL_RENDERER_SOFTWARE) ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
+}
+
+struct Corners {
+    float minX, minY, maxX, maxY;
+};
+
+Corners boundsOf(const QuadPlacement& q) {
+    Corners b{q.corners[0].x, q.corners[0].y, q.corners[0].x, q.corners[0].y};
+    for (const Vec2& p : q.corners) {
+        b.minX = std::min(b.minX, p.x), b.maxX = std::max(b.maxX, p.x);
+        b.minY = std::min(b.minY, p.y), b.maxY = std::max(b.maxY, p.y);
+    }
+    return b;
 }
 
 struct SrcRect {
@@ -237,29 +251,68 @@ class SdlRenderer final : public Renderer {
                                                  {q.corners[1], {u1, vBottom}},
                                                  {q.corners[2], {u1, vTop}},
                                                  {q.corners[3], {u0, vTop}}}};
-        const TexturedPolygon poly = clipQuad(quad, pass_.width, pass_.height);
-        if (poly.count < 3) return;
         const SDL_Color c{params.tint.r, params.tint.g, params.tint.b, params.opacity};
-        std::array<SDL_Vertex, 8> v;
-        std::array<int, 18> indices;
-        for (int i = 0; i < poly.count; ++i) {
+        vertices_.clear();
+        indices_.clear();
+        // Large triangles of a large texture overflow the software filler (see
+        // safeTriangleTile): the visible part then goes in square pieces small enough.
+        const float tile = safeTriangleTile(std::max(slot.width, slot.height));
+        const Rect all(0, 0, pass_.width, pass_.height);
+        const Rect box = visibleBox(q);
+        // SDL's software path also copies two triangles that share an edge and make an upright
+        // rectangle as one rectangle of the texture: right only when the image is upright too.
+        const bool upright = q.corners[1].y == q.corners[0].y && q.corners[3].x == q.corners[0].x;
+        if (box.size.width <= tile && box.size.height <= tile) {
+            addPolygon(clipQuadToRect(quad, all), c, upright);
+        } else {
+            for (float y = std::floor(box.minY() / tile) * tile; y < box.maxY(); y += tile)
+                for (float x = std::floor(box.minX() / tile) * tile; x < box.maxX(); x += tile)
+                    addPolygon(clipQuadToRect(quad, Rect(x, y, std::min(tile, all.maxX() - x),
+                                                         std::min(tile, all.maxY() - y))),
+                               c, upright);
+        }
+        if (indices_.empty()) return;
+        SDL_RenderGeometry(renderer_, slot.texture, vertices_.data(),
+                           static_cast<int>(vertices_.size()), indices_.data(),
+                           static_cast<int>(indices_.size()));
+        // SDL's software path copies an upright pair of triangles as a rectangle, setting the
+        // texture's modulation to the vertex colour on the way.
+        slot.readModulation();
+    }
+
+    // A fan over the polygon's corners; its triangles share their corners only when asked
+    // (otherwise each gets copies, which SDL never takes for a rectangle).
+    void addPolygon(const TexturedPolygon& poly, SDL_Color c, bool shareCorners) {
+        if (poly.count < 3) return;
+        const auto add = [&](int i) {
             const TexturedPoint& p = poly.points[i];
-            v[i] = {{p.pos.x, p.pos.y}, c, {p.uv.x, p.uv.y}};
+            vertices_.push_back({{p.pos.x, p.pos.y}, c, {p.uv.x, p.uv.y}});
+            return static_cast<int>(vertices_.size()) - 1;
+        };
+        if (shareCorners) {
+            const int first = static_cast<int>(vertices_.size());
+            for (int i = 0; i < poly.count; ++i) add(i);
+            for (int i = 1; i + 1 < poly.count; ++i)
+                indices_.insert(indices_.end(), {first, first + i, first + i + 1});
+            return;
         }
-        int n = 0;
         for (int i = 1; i + 1 < poly.count; ++i) {
-            indices[n++] = 0, indices[n++] = i, indices[n++] = i + 1;
+            const int a = add(0), b = add(i), d = add(i + 1);
+            indices_.insert(indices_.end(), {a, b, d});
         }
-        SDL_RenderGeometry(renderer_, slot.texture, v.data(), poly.count, indices.data(), n);
+    }
+
+    // The quad's bounding box cut to the output (empty when it is off the output).
+    Rect visibleBox(const QuadPlacement& q) const {
+        const Corners b = boundsOf(q);
+        const float minX = std::max(b.minX, 0.f), minY = std::max(b.minY, 0.f);
+        const float maxX = std::min(b.maxX, pass_.width), maxY = std::min(b.maxY, pass_.height);
+        return Rect(minX, minY, std::max(0.f, maxX - minX), std::max(0.f, maxY - minY));
     }
 
     bool offScreen(const QuadPlacement& q) const {
-        float minX = q.corners[0].x, maxX = minX, minY = q.corners[0].y, maxY = minY;
-        for (const Vec2& p : q.corners) {
-            minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
-            minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
-        }
-        return maxX < 0 || maxY < 0 || minX > pass_.width || minY > pass_.height;
+        const Corners b = boundsOf(q);
+        return b.maxX < 0 || b.maxY < 0 || b.minX > pass_.width || b.minY > pass_.height;
     }
 
     SDL_Renderer* renderer_;
@@ -268,6 +321,8 @@ class SdlRenderer final : public Renderer {
     bool drawFrames_, present_;
     bool drawing_ = false;
     Pass pass_;
+    std::vector<SDL_Vertex> vertices_;  // the triangle path's, kept to spare allocations
+    std::vector<int> indices_;
 };
 
 }  // namespace
