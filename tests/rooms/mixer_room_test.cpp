@@ -183,6 +183,39 @@ TEST_F(MixerRoom, AToolLetGoOffItsZoneGoesBackToTheTray) {
     }
 }
 
+TEST_F(MixerRoom, ATapOnTheEmptySlotOfAToolInUseLeavesTheToolWhereItIs) {
+    struct Case {
+        int d;
+        const char* name;
+    };
+    // The bottle and the jar waiting to be tilted, the knife waiting for its swipe: their icons
+    // are out of the tray but still marked usable.
+    const Case cases[] = {{1, "the bottle on its place"},
+                          {2, "the jar on its place"},
+                          {4, "the knife on the board"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        restart({});
+        openOverHall(1, 4);
+        reachTool(c.d);
+        const Pt slot = centre(mix.icon(c.d));
+        if (c.d == 1) mix.placeBottle();
+        if (c.d == 2) mix.placeJar();
+        if (c.d == 4) mix.placeKnife();
+        const json before = mix.held(c.d);
+        ASSERT_EQ(before["visible"], true);
+        const double t = now();
+        press(slot);
+        move({slot.x + 5, slot.y + 5});
+        lift({slot.x + 5, slot.y + 5});
+        EXPECT_EQ(effectsSince(t), 0);
+        const json after = mix.held(c.d);
+        EXPECT_EQ(after["visible"], true);
+        EXPECT_EQ(after["pos"], before["pos"]);
+        EXPECT_EQ(mix.icon(c.d)["visible"], false);
+    }
+}
+
 TEST_F(MixerRoom, TheBottleTheJarAndTheLemonGiveTheControlsBackOnTheirZoneTheKnifeAndSpoonDoNot) {
     openOverHall(1, 4);
     mix.pressIcon(1);

@@ -16,7 +16,11 @@ void MixerView::onRoomTouchBegan() {
     for (int d = 1; d <= kToolCount; ++d) {
         const Tool t = static_cast<Tool>(d);
         eng::Sprite* icon = nodes(t).icon;
-        if (icon->getOpacity() != kAvailable || !icon->getBoundingBox().containsPoint(trayTouch_))
+        // A usable tool out of the tray (the bottle on its place, the knife on the board) keeps
+        // its icon's marker until its step is done: only a shown icon can be picked up, or a
+        // tap on the empty slot would put the tool away again.
+        if (icon->getOpacity() != kAvailable || !icon->isVisible() ||
+            !icon->getBoundingBox().containsPoint(trayTouch_))
             continue;
         eng::Engine::current().audio().playEffect("Tap Button.mp3");
         selectedTool_ = d;
