@@ -190,9 +190,8 @@ TEST_F(MixerRoom, ATapOnTheEmptySlotOfAToolInUseLeavesTheToolWhereItIs) {
     };
     // The bottle and the jar waiting to be tilted, the knife waiting for its swipe: their icons
     // are out of the tray but still marked usable.
-    const Case cases[] = {{1, "the bottle on its place"},
-                          {2, "the jar on its place"},
-                          {4, "the knife on the board"}};
+    const Case cases[] = {
+        {1, "the bottle on its place"}, {2, "the jar on its place"}, {4, "the knife on the board"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         restart({});
@@ -248,6 +247,29 @@ TEST_F(MixerRoom, TheBottleTheJarAndTheLemonGiveTheControlsBackOnTheirZoneTheKni
     // The completion brings the panel and the menu back; the skip button has gone for good.
     EXPECT_EQ(menu()["pos"], json::array({70, 970}));
     EXPECT_EQ(node("texture=skipBtn.png")["scale"][0], 0);
+}
+
+TEST_F(MixerRoom, TheSkipButtonTakesNoTapWhileItIsHidden) {
+    run("store-set CoinCollect int 40");
+    openOverHall(1, 4);
+    const Pt skip = centre(node("texture=skipBtn.png"));
+    mix.pourOil();
+    mix.pourHoney();
+    mix.layLemon();
+    mix.placeKnife();  // hidden until a move on the knife
+    ASSERT_FALSE(node("texture=skipBtn.png")["visible"]);
+    press(skip);
+    lift(skip);
+    EXPECT_EQ(driver().state()["globals"]["CountCoincollect"], 40);
+    EXPECT_EQ(stack(), json::array({"Hall", "MixerView"}));
+
+    // Shown again, it skips.
+    mix.swipe(kOnKnife, {kOnKnife.x, kOnKnife.y - 80});
+    ASSERT_TRUE(node("texture=skipBtn.png")["visible"]);
+    press(skip);
+    lift(skip);
+    EXPECT_EQ(driver().state()["globals"]["CountCoincollect"], 30);
+    EXPECT_EQ(stack(), json::array({"Hall"}));
 }
 
 TEST_F(MixerRoom, TheSpoonStirsForThreeSecondsThenThePopupGrows) {
