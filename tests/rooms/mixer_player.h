@@ -30,6 +30,16 @@ inline constexpr const char* kMixerHeld[6] = {
 // A point on the knife as it lies on the board, high enough for a swipe of up to 100 down.
 inline constexpr Pt kOnKnife{439, 610};
 
+// SpaPlayer's moves on a driver of someone else's (the hall's tests).
+class DriverPlayer : public SpaPlayer {
+  public:
+    explicit DriverPlayer(Driver& d) : d_(d) {}
+    Driver& driver() override { return d_; }
+
+  private:
+    Driver& d_;
+};
+
 class MixerPlayer {
   public:
     explicit MixerPlayer(SpaPlayer& p) : p_(p) {}
@@ -101,6 +111,13 @@ class MixerPlayer {
     }
     // The spoon on the board; the completion popup is fully grown 3 + 1 + 0.5 s later.
     void stir() { dropOn(5, boardZone(), mixer_reach::kSpoon); }
+    // From the room's first frame (as the hall pushes it) to Done: touch comes on after 2 s.
+    void playFromEntryToDone() {
+        p_.wait(2);
+        p_.frames(1);
+        playToCompletion();
+        p_.tapDone();
+    }
     void playToCompletion() {
         pourOil();
         pourHoney();
