@@ -136,6 +136,7 @@ void TreatmentRoom::buildCoinBox() {
     auto background = eng::Sprite::create(spec_.background);
     background->setPosition(designPos(kCentre.x, kCentre.y));
     background->setScale(k.sx, k.sy);
+    background_ = background.get();
     addChild(background, 0);
 
     auto box = eng::Sprite::create("CoinBox1.png");

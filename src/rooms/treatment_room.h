@@ -109,6 +109,8 @@ class TreatmentRoom : public SceneLayer {
     void thawEyes();
 
     const RoomSpec& spec() const { return spec_; }
+    // The full-screen image at z 0 (a room may switch its image).
+    eng::Sprite* background() const { return background_; }
     eng::Sprite* skipButton() const { return skip_; }
     eng::Menu* menu() const { return menu_; }
     ParticleSetup* particles() const { return particles_; }
@@ -134,6 +136,7 @@ class TreatmentRoom : public SceneLayer {
     void leaveForNewHall();
 
     RoomSpec spec_;
+    eng::Sprite* background_ = nullptr;
     ParticleSetup* particles_ = nullptr;
     SettingPanel* panel_ = nullptr;
     eng::Layer* face_ = nullptr;

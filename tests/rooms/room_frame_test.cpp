@@ -396,7 +396,8 @@ TEST_F(RoomFrame, ReportsItsScreenAndOpensWithOneOfItsLines) {
         reported |= call["method"] == "sendScreen" && call["arg"] == "Glimmora_SpaView";
     EXPECT_TRUE(reported) << log["java"].dump();
 
-    wait(4.0);
+    // Long enough for the longest line to start at 1 s and be cut at its end.
+    wait(5.0);
     const json sounds = logSince(opened)["sounds"];
     int played = -1;
     double startedAt = 0;

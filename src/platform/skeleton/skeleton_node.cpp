@@ -23,6 +23,8 @@ SkeletonNode::~SkeletonNode() = default;
 std::shared_ptr<SkeletonNode> SkeletonNode::create(const std::string& jsonFile,
                                                    const std::string& atlasFile, float scale) {
     auto node = std::make_shared<SkeletonNode>();
+    node->jsonFile_ = jsonFile;
+    node->atlasFile_ = atlasFile;
     std::string error, skipped;
     Platform& platform = Engine::current().platform();
     node->data_ = SkeletonData::load(jsonFile, atlasFile, scale, error, &skipped);

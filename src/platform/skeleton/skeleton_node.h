@@ -49,6 +49,9 @@ class SkeletonNode : public Node {
     const char* className() const override { return "Skeleton"; }
     bool isEmpty() const { return !data_; }
     const SkeletonData* getData() const { return data_.get(); }
+    // The files it was created from, as given (also when they could not be loaded).
+    const std::string& getJsonFile() const { return jsonFile_; }
+    const std::string& getAtlasFile() const { return atlasFile_; }
 
     // ---- animation tracks ----
     // Replaces what plays on the track (and what was queued there). An unknown name logs one
@@ -142,6 +145,7 @@ class SkeletonNode : public Node {
     template <typename Out>
     void poseMesh(size_t slot, const MeshShape& shape, Out&& out) const;
 
+    std::string jsonFile_, atlasFile_;
     std::shared_ptr<const SkeletonData> data_;
     std::vector<SkeletonBone> bones_;
     std::vector<BonePose> setup_;
