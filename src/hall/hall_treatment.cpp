@@ -9,6 +9,7 @@
 #include "hall/hall_actions.h"
 #include "platform/engine.h"
 #include "platform/particles/particle_system.h"
+#include "rooms/mixer/mixer_view.h"
 #include "rooms/pimple/pimple_view.h"
 #include "rooms/stand_in_room.h"
 
@@ -27,7 +28,7 @@ struct RoomRow {
 constexpr RoomRow kRooms[kTools] = {
     {1, &StandInRoom::scene, 1},
     {2, &StandInRoom::scene, 2},
-    {3, &StandInRoom::scene, 0},
+    {3, &MixerView::scene, 0},
     {4, &PimpleView::scene, 0},
 };
 

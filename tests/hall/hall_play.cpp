@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "rooms/mixer_player.h"
 #include "rooms/pimple_play.h"
 
 namespace glimmora::testing {
@@ -106,6 +107,12 @@ void HallPlay::pressDone() {
     if (state()["running"] == "PimpleView") {
         // A real room: its whole treatment, then its Done button.
         PimplePlayer(*driver_).treatToDone();
+    } else if (state()["running"] == "MixerView") {
+        // The whole mask; the hall stands still meanwhile, so its clock leaves the room out.
+        const double start = now();
+        DriverPlayer player(*driver_);
+        MixerPlayer(player).playFromEntryToDone();
+        hallStart_ += now() - start;
     } else {
         ASSERT_EQ(state()["running"], "StandInRoom");
         run("tap 384 512");
