@@ -9,9 +9,9 @@
 #include "hall/hall_actions.h"
 #include "platform/engine.h"
 #include "platform/particles/particle_system.h"
+#include "rooms/mixer/mixer_view.h"
 #include "rooms/pimple/pimple_view.h"
 #include "rooms/spa/spa_view.h"
-#include "rooms/stand_in_room.h"
 
 namespace glimmora {
 
@@ -28,7 +28,7 @@ struct RoomRow {
 constexpr RoomRow kRooms[kTools] = {
     {1, &SpaView::scene, 1},
     {2, &SpaView::scene, 2},
-    {3, &StandInRoom::scene, 0},
+    {3, &MixerView::scene, 0},
     {4, &PimpleView::scene, 0},
 };
 

@@ -11,6 +11,7 @@
 
 #include "app/globals_registry.h"
 #include "app/native_entry.h"
+#include "app/scene_registry.h"
 #include "bridge/desktop_java.h"
 #include "platform/app/application.h"
 #include "platform/app/sdl/sdl_window.h"
@@ -83,10 +84,6 @@ int runDesktop(const CommandLine& cl, bool deviceLanguageGiven) {
     installDesktopJava(*java, engine->platform(), [&quit] { quit = true; });
     engine->setJava(std::move(java));
 
-    const eng::Size size = window.size();
-    nativeLibraryLoad(nullptr);
-    nativeSurfaceCreated(static_cast<int>(size.width), static_cast<int>(size.height));
-
     int shots = 0;
     eng::sdl::InputHooks hooks;
     hooks.quit = [&quit] { quit = true; };
@@ -110,7 +107,18 @@ int runDesktop(const CommandLine& cl, bool deviceLanguageGiven) {
         else
             engine->platform().log("screenshot failed: %s", err.c_str());
     };
+    // Before the launch: the input tells the platform how the device tilts, which scenes read
+    // when they are built.
     eng::sdl::InputPump pump(*engine, hooks);
+
+    const eng::Size size = window.size();
+    nativeLibraryLoad(nullptr);
+    nativeSurfaceCreated(static_cast<int>(size.width), static_cast<int>(size.height));
+    if (!cl.scene.empty()) {
+        // Straight to the scene asked for, as the driver's scene command does.
+        if (SceneFactory factory = sceneFactory(cl.scene))
+            engine->director().replaceScene(factory());
+    }
 
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
@@ -124,6 +132,7 @@ int runDesktop(const CommandLine& cl, bool deviceLanguageGiven) {
         const double step = director.getAnimationInterval();
         int frames = 0;
         while (owed >= step && frames < kMaxCatchUpFrames && !quit) {
+            pump.sampleTilt();
             director.mainLoop();
             owed -= step;
             ++frames;

@@ -190,6 +190,9 @@ class XServer {
 
 class DesktopGame : public ::testing::TestWithParam<Drawing> {
   protected:
+    // Options the game starts with, after its data folder.
+    virtual std::vector<std::string> gameArgs() const { return {}; }
+
     void SetUp() override {
         xvfb_ = findOnPath("Xvfb");
         xdotool_ = findOnPath("xdotool");
@@ -217,6 +220,7 @@ class DesktopGame : public ::testing::TestWithParam<Drawing> {
     void startGame() {
         ChildProcess::Options o;
         o.argv = {kProgram, "--data", data_.path()};
+        for (const std::string& arg : gameArgs()) o.argv.push_back(arg);
         o.setEnv = privateHome(folder_);
         o.setEnv["DISPLAY"] = display_;
         o.setEnv["SDL_AUDIODRIVER"] = "dummy";
@@ -299,6 +303,12 @@ class DesktopGame : public ::testing::TestWithParam<Drawing> {
         return runTool({xdotool_, "key", key}, display_).status == 0;
     }
     bool click() { return runTool({xdotool_, "click", "1"}, display_).status == 0; }
+    // Any xdotool command (mousedown 1, keydown Left, ...), as from a real mouse and keyboard.
+    bool xdo(const std::vector<std::string>& args) {
+        std::vector<std::string> argv{xdotool_};
+        argv.insert(argv.end(), args.begin(), args.end());
+        return runTool(argv, display_).status == 0;
+    }
 
     // The F12 picture numbered n, once the game has written it.
     std::optional<RgbImage> waitForScreenshot(int n) {
@@ -384,6 +394,78 @@ TEST_P(DesktopGame, EscapeOnTheSplashClosesTheGame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Drawing, DesktopGame,
+                         ::testing::Values(Drawing::kSystemChoice, Drawing::kSoftware),
+                         [](const ::testing::TestParamInfo<Drawing>& info) {
+                             return info.param == Drawing::kSoftware ? "Software" : "SystemChoice";
+                         });
+
+// The mixing room in the window: the oil bottle dragged onto its place by mouse, then the left
+// arrow key held tilts it until it pours. Each step waits on what the window shows.
+class DesktopMixer : public DesktopGame {
+  protected:
+    std::vector<std::string> gameArgs() const override { return {"--scene", "MixerView"}; }
+
+    // The oil's tray icon, the bottle on its place and an empty spot of the wall, as drawn.
+    static bool oilIconShown(const RgbImage& img) {
+        return oilGreen(pixelAtDesignPoint(img, 104, 65));
+    }
+    static bool bottleOnItsPlace(const RgbImage& img) {
+        return oilGreen(pixelAtDesignPoint(img, 565, 760));
+    }
+    static bool showsMixer(const RgbImage& img) {
+        const Rgb wall = pixelAtDesignPoint(img, 700, 600);
+        return wall.b > 170 && wall.r > 200 && oilIconShown(img);
+    }
+    // The key label's dark letters, under the bottle.
+    static bool namesTheKeys(const RgbImage& img) {
+        for (float x = 430; x < 700; x += 1)
+            for (float y = 700; y < 716; y += 1) {
+                const Rgb p = pixelAtDesignPoint(img, x, y);
+                if (p.r < 150 && p.g < 110 && p.b > 70) return true;
+            }
+        return false;
+    }
+    static bool oilGreen(const Rgb& p) { return p.g > 170 && p.g >= p.r && p.b < 150; }
+
+    // Drags from the oil icon to where the bottle meets its place (the bottle hangs 100 units
+    // above the finger), as a mouse drag.
+    bool dragBottle(const RgbImage& like) {
+        return pointAt(104, 100, like) && xdo({"mousedown", "1"}) && pointAt(300, 500, like) &&
+               pointAt(544, 791, like) && xdo({"mouseup", "1"});
+    }
+};
+
+TEST_P(DesktopMixer, HoldingTheLeftArrowTiltsTheBottleUntilItPours) {
+    bool shown = false;
+    const auto room = waitForPicture(showsMixer, kStartTimeout, shown);
+    ASSERT_TRUE(shown) << "the window never showed the mixing room; game log:\n" << gameLog();
+
+    // The room takes touches 2 s after it opens: until then a drag does nothing, so drag again
+    // until the bottle stands on its place.
+    bool placed = false;
+    std::optional<RgbImage> seen;
+    const auto end = Clock::now() + kReactTimeout;
+    while (!placed && Clock::now() < end && game_->running()) {
+        ASSERT_TRUE(dragBottle(*room));
+        seen = waitForPicture(bottleOnItsPlace, 1s, placed);
+    }
+    ASSERT_TRUE(placed) << "the bottle never reached its place:\n" << gameLog();
+    EXPECT_FALSE(oilIconShown(*seen)) << "the icon leaves the tray while the bottle is out";
+    EXPECT_TRUE(namesTheKeys(*seen)) << "the tilt hint names the arrow keys";
+
+    // Held, the key tilts the device for as long as it is down: the bottle turns, pours, and
+    // 1.5 s later goes back to the tray.
+    ASSERT_TRUE(xdo({"keydown", "Left"}));
+    bool poured = false;
+    waitForPicture([](const RgbImage& img) { return oilIconShown(img) && !bottleOnItsPlace(img); },
+                   kReactTimeout, poured);
+    ASSERT_TRUE(xdo({"keyup", "Left"}));
+    EXPECT_TRUE(poured) << "holding the left arrow did not pour the oil:\n" << gameLog();
+
+    expectCleanExitAfter([&] { game_->signal(SIGTERM); });
+}
+
+INSTANTIATE_TEST_SUITE_P(Drawing, DesktopMixer,
                          ::testing::Values(Drawing::kSystemChoice, Drawing::kSoftware),
                          [](const ::testing::TestParamInfo<Drawing>& info) {
                              return info.param == Drawing::kSoftware ? "Software" : "SystemChoice";

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "rooms/mixer_player.h"
 #include "rooms/pimple_play.h"
 #include "rooms/spa_player.h"
 
@@ -116,6 +117,12 @@ void HallPlay::pressDone() {
         spa.tapDone();
     } else if (running == "PimpleView") {
         PimplePlayer(*driver_).treatToDone();
+    } else if (state()["running"] == "MixerView") {
+        // The whole mask; the hall stands still meanwhile, so its clock leaves the room out.
+        const double start = now();
+        DriverPlayer player(*driver_);
+        MixerPlayer(player).playFromEntryToDone();
+        hallStart_ += now() - start;
     } else {
         ASSERT_EQ(running, "StandInRoom");
         run("tap 384 512");
