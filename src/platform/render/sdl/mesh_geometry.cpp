@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace eng::sdl {
@@ -120,6 +121,44 @@ void addClipped(MeshGeometry& out, const MeshTarget& t, const SDL_Vertex& a, con
     }
 }
 
+// The bits of a corner's y without its sign: equal for any two equal heights (0 and -0
+// too), so that a triangle with a flat edge is found by comparing integers, quicker than
+// comparing floats. Mirrored heights match as well; they only cost the exact check below.
+uint32_t heightBits(const SDL_Vertex& v) {
+    uint32_t bits;
+    std::memcpy(&bits, &v.position.y, sizeof bits);
+    return bits & 0x7fffffffu;
+}
+
+enum class Scan { Plain, Flat, OutOfRange };
+
+// The quick pass: stops at the first triangle out of range or with a flat edge.
+Scan scanTriangles(const std::vector<SDL_Vertex>& v, const uint16_t* indices, size_t indexCount) {
+    const size_t n = v.size();
+    for (size_t k = 0; k + 2 < indexCount; k += 3) {
+        const uint16_t i0 = indices[k], i1 = indices[k + 1], i2 = indices[k + 2];
+        if (i0 >= n || i1 >= n || i2 >= n) return Scan::OutOfRange;
+        const uint32_t a = heightBits(v[i0]), b = heightBits(v[i1]), c = heightBits(v[i2]);
+        if (a == b || b == c || c == a) return Scan::Flat;
+    }
+    return Scan::Plain;
+}
+
+// True when every triangle can go to SDL as the caller gave it: in range, and no upright
+// corner of a turned image among them. Most meshes have no flat edge at all, which the quick
+// pass shows; only one with a flat edge is looked at closely.
+bool allPlain(const std::vector<SDL_Vertex>& v, const uint16_t* indices, size_t indexCount) {
+    const Scan scan = scanTriangles(v, indices, indexCount);
+    if (scan != Scan::Flat) return scan == Scan::Plain;
+    const size_t n = v.size();
+    for (size_t k = 0; k + 2 < indexCount; k += 3) {
+        const uint16_t i0 = indices[k], i1 = indices[k + 1], i2 = indices[k + 2];
+        if (i0 >= n || i1 >= n || i2 >= n) return false;
+        if (anyFlat(v[i0], v[i1], v[i2]) && turnedUprightCorner(v[i0], v[i1], v[i2])) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 void buildMeshGeometry(const MeshTarget& t, const TexturedVertex* vertices, size_t vertexCount,
@@ -127,6 +166,8 @@ void buildMeshGeometry(const MeshTarget& t, const TexturedVertex* vertices, size
     // The buffers keep their size from mesh to mesh: resizing here mostly costs nothing.
     out.vertices.resize(vertexCount);
     out.indices.clear();
+    out.shared = nullptr;
+    out.sharedCount = 0;
     if (vertexCount == 0 || t.texWidth <= 0 || t.texHeight <= 0) return;
     const float ku = 1.f / t.texWidth, kv = 1.f / t.texHeight;
     float lx = std::numeric_limits<float>::max(), ly = lx, hx = -lx, hy = -lx;
@@ -142,6 +183,11 @@ void buildMeshGeometry(const MeshTarget& t, const TexturedVertex* vertices, size
     const float minX = -t.width, maxX = 2 * t.width, minY = -t.height, maxY = 2 * t.height;
     const bool allSafe = lx >= minX && hx <= maxX && ly >= minY && hy <= maxY &&
                          hx - lx <= t.tile && hy - ly <= t.tile;
+    if (allSafe && allPlain(out.vertices, indices, indexCount)) {
+        out.shared = indices;
+        out.sharedCount = indexCount / 3 * 3;
+        return;
+    }
     out.indices.reserve(indexCount);
     for (size_t k = 0; k + 2 < indexCount; k += 3) {
         const uint16_t i0 = indices[k], i1 = indices[k + 1], i2 = indices[k + 2];
