@@ -121,40 +121,35 @@ void addClipped(MeshGeometry& out, const MeshTarget& t, const SDL_Vertex& a, con
     }
 }
 
-// The bits of a corner's y without its sign: equal for any two equal heights (0 and -0
-// too), so that a triangle with a flat edge is found by comparing integers, quicker than
-// comparing floats. Mirrored heights match as well; they only cost the exact check below.
-uint32_t heightBits(const SDL_Vertex& v) {
+// A coordinate's bits without its sign: equal for any two equal coordinates (0 and -0 too),
+// so that flat edges are found by comparing integers, quicker than comparing floats.
+// Mirrored coordinates match as well; they only cost the exact check.
+uint32_t magnitudeBits(float f) {
     uint32_t bits;
-    std::memcpy(&bits, &v.position.y, sizeof bits);
+    std::memcpy(&bits, &f, sizeof bits);
     return bits & 0x7fffffffu;
 }
 
-enum class Scan { Plain, Flat, OutOfRange };
-
-// The quick pass: stops at the first triangle out of range or with a flat edge.
-Scan scanTriangles(const std::vector<SDL_Vertex>& v, const uint16_t* indices, size_t indexCount) {
-    const size_t n = v.size();
-    for (size_t k = 0; k + 2 < indexCount; k += 3) {
-        const uint16_t i0 = indices[k], i1 = indices[k + 1], i2 = indices[k + 2];
-        if (i0 >= n || i1 >= n || i2 >= n) return Scan::OutOfRange;
-        const uint32_t a = heightBits(v[i0]), b = heightBits(v[i1]), c = heightBits(v[i2]);
-        if (a == b || b == c || c == a) return Scan::Flat;
-    }
-    return Scan::Plain;
+bool anyEqual(uint32_t a, uint32_t b, uint32_t c) {
+    return a == b || b == c || c == a;
 }
 
 // True when every triangle can go to SDL as the caller gave it: in range, and no upright
-// corner of a turned image among them. Most meshes have no flat edge at all, which the quick
-// pass shows; only one with a flat edge is looked at closely.
+// corner of a turned image among them. Such a corner needs a flat edge and an upright one:
+// most triangles have neither, and only those with both get the exact check.
 bool allPlain(const std::vector<SDL_Vertex>& v, const uint16_t* indices, size_t indexCount) {
-    const Scan scan = scanTriangles(v, indices, indexCount);
-    if (scan != Scan::Flat) return scan == Scan::Plain;
     const size_t n = v.size();
     for (size_t k = 0; k + 2 < indexCount; k += 3) {
         const uint16_t i0 = indices[k], i1 = indices[k + 1], i2 = indices[k + 2];
         if (i0 >= n || i1 >= n || i2 >= n) return false;
-        if (anyFlat(v[i0], v[i1], v[i2]) && turnedUprightCorner(v[i0], v[i1], v[i2])) return false;
+        const SDL_Vertex &a = v[i0], &b = v[i1], &c = v[i2];
+        if (anyEqual(magnitudeBits(a.position.y), magnitudeBits(b.position.y),
+                     magnitudeBits(c.position.y)) &&
+            anyEqual(magnitudeBits(a.position.x), magnitudeBits(b.position.x),
+                     magnitudeBits(c.position.x)) &&
+            turnedUprightCorner(a, b, c)) {
+            return false;
+        }
     }
     return true;
 }
