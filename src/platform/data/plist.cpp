@@ -101,6 +101,25 @@ bool readInteger(std::string_view text, int64_t& out) {
     return true;
 }
 
+// Text from the file as it goes into a reason: on one line, and short. Reasons end up as log
+// lines, and a broken value may hold line breaks or be megabytes long.
+std::string quoted(std::string_view text) {
+    constexpr size_t kShown = 40;
+    std::string out = "\"";
+    for (size_t i = 0; i < text.size() && i < kShown; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x20 && c != 0x7f) {
+            out += static_cast<char>(c);
+        } else {
+            static const char* hex = "0123456789abcdef";
+            out += "\\x";
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out + (text.size() > kShown ? "\"..." : "\"");
+}
+
 }  // namespace
 
 double PlistValue::asNumber(double def) const {
@@ -206,7 +225,7 @@ struct Converter {
                 std::string key = textOf(c);
                 pugi::xml_node v = c.next_sibling();
                 while (v && v.type() != pugi::node_element) v = v.next_sibling();
-                if (!v) return fail("key \"" + key + "\" has no value");
+                if (!v) return fail("key " + quoted(key) + " has no value");
                 PlistValue value;
                 if (!convert(v, depth + 1, value)) return false;
                 // A repeated key: the later value wins.
@@ -240,14 +259,13 @@ struct Converter {
         if (name == "integer") {
             int64_t v;
             if (!readInteger(textOf(node), v))
-                return fail("bad integer \"" + std::string(trim(textOf(node))) + "\"");
+                return fail("bad integer " + quoted(trim(textOf(node))));
             out = PlistValue::makeInteger(v);
             return true;
         }
         if (name == "real") {
             double v;
-            if (!readReal(textOf(node), v))
-                return fail("bad real \"" + std::string(trim(textOf(node))) + "\"");
+            if (!readReal(textOf(node), v)) return fail("bad real " + quoted(trim(textOf(node))));
             out = PlistValue::makeReal(v);
             return true;
         }
