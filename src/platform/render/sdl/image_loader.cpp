@@ -64,12 +64,19 @@ DecodedImage loadImage(const std::string& path) {
         out.error = "empty file";
         return out;
     }
-    if (bytes.size() >= 8 && std::memcmp(bytes.data(), kPngSignature, 8) == 0) {
-        out.error = checkPng(bytes);
-        if (!out.error.empty()) return out;
+    // Only PNG: the pack and the game's own screenshots are PNG, and the header probe that
+    // sizes sprites reads PNG headers only. Left to guess, SDL_image would also run its SVG,
+    // XCF, PCX, ... readers on whatever a damaged file starts with (one of them asks for
+    // terabytes on a 40-byte file).
+    if (bytes.size() < 8 || std::memcmp(bytes.data(), kPngSignature, 8) != 0) {
+        out.error = "not a PNG file";
+        return out;
     }
-    SDL_Surface* raw =
-        IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+    out.error = checkPng(bytes);
+    if (!out.error.empty()) return out;
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_Surface* raw = rw ? IMG_LoadPNG_RW(rw) : nullptr;
+    if (rw) SDL_RWclose(rw);
     if (!raw) {
         out.error = IMG_GetError();
         if (out.error.empty()) out.error = "cannot be decoded";
