@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# One fuzz target's test: `fuzz` runs it for SECONDS from its corpus, `replay` runs every input
+# of the corpus and of the kept regression inputs once, without mutation.
+# Usage: run_target.sh fuzz|replay BINARY NAME SECONDS BUILD_DIR "PACK_GLOBS"
+# The corpus is the inputs found by earlier runs (BUILD_DIR/fuzz-runs/corpus/NAME, where new ones
+# go), the hand-made seeds (fuzz/seeds/NAME), the kept regression inputs (fuzz/regressions/NAME)
+# and the files of the built pack that match PACK_GLOBS. A crash leaves its input in
+# BUILD_DIR/fuzz-runs/findings/: keep it under fuzz/regressions/NAME once its cause is fixed.
+set -euo pipefail
+mode=$1 binary=$2 name=$3 seconds=$4 build=$5 globs=${6:-}
+here=$(cd "$(dirname "$0")" && pwd)
+
+work=$build/fuzz-runs/corpus/$name
+pack=$build/fuzz-runs/pack-seeds/$name
+findings=$build/fuzz-runs/findings
+mkdir -p "$work" "$pack" "$findings"
+# The pack changes with its sources: take its files afresh each time.
+find "$pack" -mindepth 1 -delete
+for glob in $globs; do
+  find "$build/assets" -maxdepth 1 -type f -name "$glob" -exec cp -t "$pack" {} +
+done
+dirs=("$work" "$pack")
+for d in "$here/seeds/$name" "$here/regressions/$name"; do
+  [ -d "$d" ] && dirs+=("$d")
+done
+
+# Leak checks stay on; the timeout only catches a hang, never a slow machine.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
+common=(-timeout=120 -rss_limit_mb=4096 -artifact_prefix="$findings/$name-" -print_final_stats=1)
+case $mode in
+  fuzz)
+    exec "$binary" "${common[@]}" -max_total_time="$seconds" -seed=1 "${dirs[@]}"
+    ;;
+  replay)
+    exec "$binary" "${common[@]}" -runs=0 "${dirs[@]}"
+    ;;
+  *)
+    echo "usage: $0 fuzz|replay BINARY NAME SECONDS BUILD_DIR PACK_GLOBS" >&2
+    exit 2
+    ;;
+esac
