@@ -58,6 +58,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     glimmora::DriverOptions options;
     options.dataFolder = folder;
     options.quietLog = true;
+    // A small window: the commands read the same, and screenshots and the software renderer's
+    // frame cost a sixteenth.
+    options.windowWidth = 192;
+    options.windowHeight = 256;
     glimmora::Driver driver(options);
 
     size_t start = 0;
