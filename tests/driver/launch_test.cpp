@@ -128,6 +128,25 @@ TEST(Launch, KeysPresetBeforeADelayedLaunchTakeEffect) {
     EXPECT_EQ(log["java"][language]["arg"], "3");
 }
 
+TEST(Launch, StoreSetKeepsUtf8KeysApart) {
+    TempFolder folder;
+    const std::vector<std::string> keys = {"Caf\xc3\xa9", "Caf\xc3\xa8", "\xe6\x98\x9f",
+                                           "\xf0\x9f\x8c\x9f"};
+    {
+        DriverOptions options = optionsIn(folder);
+        options.launch = false;
+        Driver driver(options);
+        for (size_t i = 0; i < keys.size(); ++i)
+            ok(driver, "store-set " + keys[i] + " int " + std::to_string(i));
+    }
+    DriverOptions options = optionsIn(folder);
+    options.launch = false;
+    Driver again(options);
+    const json store = again.state()["store"];
+    EXPECT_EQ(store.size(), keys.size()) << store.dump();
+    for (size_t i = 0; i < keys.size(); ++i) EXPECT_EQ(store[keys[i]], i) << store.dump();
+}
+
 TEST(Launch, StoreSetIsFlushedToTheWritableFolder) {
     TempFolder folder;
     {

@@ -76,6 +76,13 @@ const BadCommand kBadCommands[] = {
     {"store-set K float nan", true},
     {"store-set K float 1e99", true},
     {"store-set \"\" int 1", true},
+    // Keys that are not UTF-8 would be stored with their bad bytes replaced, so that "K\xff"
+    // and "K\xfe" became one key.
+    {"store-set K\xff int 1", true},
+    {"store-set caf\xc3 int 1", true},
+    {"store-set \xc0\xaf int 1", true},          // overlong "/"
+    {"store-set \xed\xa0\x80 int 1", true},      // a UTF-16 surrogate
+    {"store-set \xf4\x90\x80\x80 int 1", true},  // beyond U+10FFFF
     {"global", true},
     {"global NoSuchGlobal 1", true},
     {"global CountCoincollect abc", true},

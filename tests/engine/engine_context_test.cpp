@@ -34,7 +34,7 @@ TEST_F(EngineContext, NestedEngineRestoresThePreviousOne) {
 TEST_F(EngineContext, StoreLivesInTheWritableFolder) {
     EXPECT_EQ(engine_->store().path(), dir_ + "settings.json");
     engine_->store().setIntegerForKey("k", 7);
-    ASSERT_TRUE(engine_->store().flush());
+    ASSERT_TRUE(engine_->store().flushNow());
     EXPECT_TRUE(std::filesystem::exists(dir_ + "settings.json"));
 }
 

@@ -5,16 +5,21 @@
 #include <linux/fs.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/services/event_log.h"
 #include "platform/services/platform.h"
@@ -52,6 +57,12 @@ class StoreTest : public testing::Test {
         std::error_code ec;
         fs::permissions(dir_, fs::perms::owner_all, ec);
         fs::remove_all(dir_, ec);
+    }
+    // An empty folder and log again, for the next case of a table.
+    void startOver() {
+        fs::remove_all(dir_);
+        fs::create_directory(dir_);
+        events_.clear();
     }
     size_t logCount() const { return events_.logs.size(); }
     std::string lastLog() const { return events_.logs.empty() ? "" : events_.logs.back().text; }
@@ -243,9 +254,7 @@ const BadFile kBadFiles[] = {
 TEST_F(StoreTest, BadFileIsSetAsideAndStoreStartsEmpty) {
     for (const auto& bad : kBadFiles) {
         SCOPED_TRACE(bad.name);
-        fs::remove_all(dir_);
-        fs::create_directory(dir_);
-        events_.clear();
+        startOver();
         writeBytes(path_, bad.bytes);
 
         SettingsStore s(path_, &platform_);
@@ -267,9 +276,7 @@ TEST_F(StoreTest, BadFileIsSetAsideAndStoreStartsEmpty) {
 TEST_F(StoreTest, BadFileFallsBackToThePreviousGoodOne) {
     for (const auto& bad : kBadFiles) {
         SCOPED_TRACE(bad.name);
-        fs::remove_all(dir_);
-        fs::create_directory(dir_);
-        events_.clear();
+        startOver();
         writeBytes(path_, bad.bytes);
         writeBytes(path_ + ".prev", kGood);
 
@@ -292,28 +299,21 @@ TEST_F(StoreTest, SetAsideNeverOverwritesAnEarlierOne) {
     EXPECT_EQ(logCount(), 2u);
 }
 
-TEST_F(StoreTest, WrongTypedEntriesAreSkippedNotFatal) {
-    writeBytes(path_, R"({"version":1,"values":{
+// One bad entry makes the whole file damaged: loading the rest and saving it would replace
+// the last good copy with a file that lacks the entry.
+TEST_F(StoreTest, OneWrongTypedEntryDamagesTheWholeFile) {
+    const std::string bytes = R"({"version":1,"values":{
         "good":{"type":"int","value":3},
-        "text":{"type":"int","value":"3"},
-        "huge":{"type":"int","value":99999999999},
-        "flag":{"type":"bool","value":1},
-        "ratio":{"type":"float","value":true},
-        "unknown":{"type":"string","value":"x"},
-        "bare":5,
-        "notype":{"value":1},
         "f":{"type":"float","value":2},
-        "b":{"type":"bool","value":false}}})");
+        "b":{"type":"bool","value":false},
+        "text":{"type":"int","value":"3"}}})";
+    writeBytes(path_, bytes);
     SettingsStore s(path_, &platform_);
-    EXPECT_EQ(s.getIntegerForKey("good"), 3);
-    EXPECT_EQ(s.getFloatForKey("f"), 2.f);
-    EXPECT_TRUE(s.hasKey("b"));
-    for (const char* skipped : {"text", "huge", "flag", "ratio", "unknown", "bare", "notype"})
-        EXPECT_FALSE(s.hasKey(skipped)) << skipped;
-    EXPECT_TRUE(fs::exists(path_));
-    EXPECT_FALSE(fs::exists(path_ + ".corrupt-1"));
+    EXPECT_TRUE(s.values().empty());
+    EXPECT_FALSE(fs::exists(path_));
+    EXPECT_EQ(readBytes(path_ + ".corrupt-1"), bytes);
     ASSERT_EQ(logCount(), 1u);
-    EXPECT_NE(lastLog().find("skipped 7"), std::string::npos) << lastLog();
+    EXPECT_NE(lastLog().find("entry \"text\""), std::string::npos) << lastLog();
 }
 
 TEST_F(StoreTest, MissingFileWithPreviousCopyIsRestored) {
@@ -392,6 +392,304 @@ TEST_F(StoreTest, FlushIntoAMissingFolderFailsAndKeepsValues) {
     EXPECT_FALSE(s.flush());
     EXPECT_EQ(logCount(), 1u);
     EXPECT_TRUE(s.getBoolForKey("Ad_Gravity_Bottom"));
+}
+
+// ---- damaged files: the last good copy is never lost ----
+
+std::string fixture(const std::string& name) {
+    return readBytes(std::string(GLIMMORA_TEST_FIXTURES) + "store/" + name);
+}
+
+// Files from before the checksum, and files with one, load as they are.
+TEST_F(StoreTest, FilesWithAndWithoutAChecksumLoad) {
+    for (const char* name : {"old_format_124.json", "checksum_124.json"}) {
+        SCOPED_TRACE(name);
+        writeBytes(path_, fixture(name));
+        events_.clear();
+        SettingsStore s(path_, &platform_);
+        EXPECT_EQ(s.getIntegerForKey("CoinCollect"), 124);
+        EXPECT_TRUE(s.getBoolForKey("IsLocalAppLanguage"));
+        EXPECT_EQ(s.getFloatForKey("Scale_Ratio"), 0.5f);
+        EXPECT_EQ(s.values().size(), 3u);
+        EXPECT_EQ(logCount(), 0u) << lastLog();
+    }
+}
+
+TEST_F(StoreTest, EveryWriteCarriesAChecksumThatReadsBack) {
+    SettingsStore s(path_, &platform_);
+    s.setIntegerForKey("CoinCollect", 124);
+    s.setFloatForKey("Scale_Ratio", 0.1f);
+    s.setFloatForKey("tiny", 1e-40f);
+    s.setFloatForKey("big", 3.4e38f);
+    s.setIntegerForKey("caf\xc3\xa9 \"quoted\" \\ \t", -7);
+    ASSERT_TRUE(s.flush());
+    EXPECT_NE(readBytes(path_).find("\"crc32\""), std::string::npos);
+    SettingsStore again(path_, &platform_);
+    EXPECT_EQ(again.values(), s.values());
+    EXPECT_EQ(logCount(), 0u) << lastLog();
+}
+
+struct Damage {
+    const char* name;
+    const char* base;  // fixture it is made from
+    std::string from, to;
+};
+
+// Each turns the 124 coins of a fixture into a file that must not be taken in part.
+const Damage kDamages[] = {
+    // Entries that cannot be read as they stand (files without a checksum).
+    {"unknown type", "old_format_124.json", R"("int")", R"("hnt")"},
+    {"int as a string", "old_format_124.json", "124", R"("124")"},
+    {"int with a fraction", "old_format_124.json", "124", "124.5"},
+    {"int out of range", "old_format_124.json", "124", "99999999999"},
+    {"missing type", "old_format_124.json", R"("type": "int", )", ""},
+    {"missing value", "old_format_124.json", R"(, "value": 124)", ""},
+    {"extra field", "old_format_124.json", "124}", R"(124, "note": 1})"},
+    {"entry not an object", "old_format_124.json", R"({"type": "int", "value": 124})", "124"},
+    {"bad duplicate", "old_format_124.json", "124},", R"(124}, "CoinCollect": {"type": "int"},)"},
+    {"good duplicate", "old_format_124.json", "124},",
+     R"(124}, "CoinCollect": {"type": "int", "value": 5},)"},
+    {"bool as a number", "old_format_124.json", "true", "1"},
+    {"float beyond the float range", "old_format_124.json", "0.5", "3.5e38"},
+    {"float beyond the double range", "old_format_124.json", "0.5", "1e999"},
+    {"unknown field", "old_format_124.json", R"("version": 1,)", R"("version": 1, "crc23": 0,)"},
+    // Damage that stays valid JSON, caught by the checksum.
+    {"flipped digit", "checksum_124.json", "124", "134"},
+    {"flipped letter in a key", "checksum_124.json", "CoinCollect", "CoinCollecu"},
+    {"values emptied", "checksum_124.json",
+     "\"values\": {\n\"CoinCollect\": {\"type\": \"int\", \"value\": 124},\n"
+     "\"IsLocalAppLanguage\": {\"type\": \"bool\", \"value\": true},\n"
+     "\"Scale_Ratio\": {\"type\": \"float\", \"value\": 0.5}\n}",
+     "\"values\": {}"},
+    {"float grown out of range", "checksum_124.json", "0.5", "3.5e38"},
+    {"flipped checksum digit", "checksum_124.json", "9d1f304d", "9d1f314d"},
+    {"checksum not a string", "checksum_124.json", R"("9d1f304d")", "2636066893"},
+    {"renamed checksum field", "checksum_124.json", R"("crc32")", R"("crc33")"},
+};
+
+std::string damaged(const Damage& d) {
+    std::string bytes = fixture(d.base);
+    const size_t at = bytes.find(d.from);
+    EXPECT_NE(at, std::string::npos) << d.name << ": the fixture changed";
+    if (at != std::string::npos) bytes.replace(at, d.from.size(), d.to);
+    return bytes;
+}
+
+// Save 123 coins, then 124 (the spare copy holds 123), damage the file, launch: the damaged
+// file is set aside whole, 123 is loaded, and the launch's own saves lose neither.
+TEST_F(StoreTest, DamagedFileIsSetAsideAndTheLastGoodCopyOutlivesLaterSaves) {
+    for (const Damage& d : kDamages) {
+        SCOPED_TRACE(d.name);
+        startOver();
+        const std::string bad = damaged(d);
+        writeBytes(path_, bad);
+        writeBytes(path_ + ".prev", fixture("old_format_123.json"));
+
+        SettingsStore s(path_, &platform_);
+        EXPECT_EQ(s.getIntegerForKey("CoinCollect"), 123);
+        EXPECT_EQ(s.values().size(), 3u);
+        ASSERT_EQ(logCount(), 1u);
+        EXPECT_NE(lastLog().find("restored from"), std::string::npos) << lastLog();
+        EXPECT_NE(lastLog().find(".corrupt-1"), std::string::npos) << lastLog();
+
+        // The launch's own saves.
+        s.setFloatForKey("Scale_Ratio", 1.f);
+        ASSERT_TRUE(s.flush());
+        s.setBoolForKey("Ad_Gravity_Bottom", true);
+        ASSERT_TRUE(s.flush());
+        EXPECT_EQ(readBytes(path_ + ".corrupt-1"), bad);
+        EXPECT_EQ(SettingsStore(path_ + ".prev", nullptr).getIntegerForKey("CoinCollect"), 123);
+        SettingsStore next(path_, &platform_);
+        EXPECT_EQ(next.getIntegerForKey("CoinCollect"), 123);
+        EXPECT_TRUE(next.getBoolForKey("Ad_Gravity_Bottom"));
+        EXPECT_EQ(logCount(), 1u) << lastLog();
+    }
+}
+
+TEST_F(StoreTest, DamagedSpareWithNoMainFileIsSetAsideNotOverwritten) {
+    for (const Damage& d : kDamages) {
+        SCOPED_TRACE(d.name);
+        startOver();
+        const std::string bad = damaged(d);
+        writeBytes(path_ + ".prev", bad);
+
+        SettingsStore s(path_, &platform_);
+        EXPECT_TRUE(s.values().empty());
+        ASSERT_EQ(logCount(), 1u);
+        EXPECT_NE(lastLog().find("spare copy"), std::string::npos) << lastLog();
+        EXPECT_NE(lastLog().find("starting empty"), std::string::npos) << lastLog();
+        for (int i = 0; i < 2; ++i) {
+            s.setIntegerForKey("CoinCollect", i);
+            ASSERT_TRUE(s.flush());
+        }
+        EXPECT_EQ(readBytes(path_ + ".prev.corrupt-1"), bad);
+    }
+}
+
+TEST_F(StoreTest, DamagedMainAndSpareAreBothSetAside) {
+    const std::string bad = damaged(kDamages[0]);
+    writeBytes(path_, bad);
+    writeBytes(path_ + ".prev", "{\"version\":1,");
+    SettingsStore s(path_, &platform_);
+    EXPECT_TRUE(s.values().empty());
+    ASSERT_EQ(logCount(), 1u);
+    EXPECT_NE(lastLog().find("starting empty"), std::string::npos) << lastLog();
+    s.setIntegerForKey("CoinCollect", 1);
+    ASSERT_TRUE(s.flush());
+    ASSERT_TRUE(s.flush());
+    EXPECT_EQ(readBytes(path_ + ".corrupt-1"), bad);
+    EXPECT_EQ(readBytes(path_ + ".prev.corrupt-1"), "{\"version\":1,");
+}
+
+// ---- special files in place of the store ----
+
+// Runs body in a child process, so that a load that blocks or eats memory fails the test
+// instead of hanging or sinking the whole run. Returns what body returned, or how the child
+// ended.
+std::string inChild(const std::function<std::string()>& body) {
+    int out[2];
+    if (::pipe(out) != 0) return "no pipe";
+    const pid_t child = ::fork();
+    if (child < 0) return "no fork";
+    if (child == 0) {
+        ::close(out[0]);
+        // Far beyond what a load takes even under a sanitizer on a loaded machine: only a load
+        // that blocks for good reaches it.
+        ::alarm(120);
+        const std::string said = body();
+        (void)!::write(out[1], said.data(), said.size());
+        ::_exit(0);
+    }
+    ::close(out[1]);
+    std::string said;
+    char buf[512];
+    for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) != 0;) {
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) break;
+        said.append(buf, static_cast<size_t>(n));
+    }
+    ::close(out[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (WIFSIGNALED(status)) return "child killed by signal " + std::to_string(WTERMSIG(status));
+    return said;
+}
+
+TEST_F(StoreTest, OnlyARegularFileOfSaneSizeIsRead) {
+    struct Special {
+        const char* name;
+        std::function<void(const std::string&)> make;
+    };
+    const std::string fifo = dir_ + "/a-fifo";
+    const Special cases[] = {
+        {"link to /dev/zero", [](const std::string& p) { ::symlink("/dev/zero", p.c_str()); }},
+        {"FIFO", [](const std::string& p) { ::mkfifo(p.c_str(), 0644); }},
+        {"link to a FIFO",
+         [&](const std::string& p) {
+             ::mkfifo(fifo.c_str(), 0644);
+             ::symlink(fifo.c_str(), p.c_str());
+         }},
+        {"folder", [](const std::string& p) { fs::create_directory(p); }},
+        {"huge file",
+         [](const std::string& p) {
+             writeBytes(p, "{");
+             fs::resize_file(p, 64 << 20);
+         }},
+    };
+    for (const char* spare : {"", "with a good spare"}) {
+        for (const Special& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " " + spare);
+            startOver();
+            c.make(path_);
+            if (*spare) writeBytes(path_ + ".prev", fixture("old_format_123.json"));
+            const std::string said = inChild([&] {
+                SettingsStore s(path_, &platform_);
+                const std::string loaded = std::to_string(logCount()) + " " +
+                                           std::to_string(s.getIntegerForKey("CoinCollect", -1));
+                const std::string line = lastLog();
+                s.setIntegerForKey("CoinCollect", 7);
+                const bool saved = s.flush();
+                return loaded + (saved ? " saved" : " refused") + " | " + line;
+            });
+            EXPECT_EQ(said.substr(0, said.find(" | ")), *spare ? "1 123 saved" : "1 -1 saved")
+                << said;
+            EXPECT_NE(said.find(".corrupt-1"), std::string::npos) << said;
+            // Set aside, not removed; and a regular file stands in its place.
+            EXPECT_TRUE(fs::exists(fs::symlink_status(path_ + ".corrupt-1")));
+            // (Only then may this process read it: a FIFO would block it.)
+            ASSERT_TRUE(fs::is_regular_file(fs::symlink_status(path_)));
+            EXPECT_EQ(SettingsStore(path_, nullptr).getIntegerForKey("CoinCollect"), 7);
+        }
+    }
+}
+
+// ---- temporary files ----
+
+TEST_F(StoreTest, SavesWhatEverStandsAtTheOldTemporaryNames) {
+    fs::create_directory(path_ + ".tmp");
+    fs::create_directory(path_ + ".prev.tmp");
+    writeBytes(path_ + ".tmp/inside", "kept");
+    SettingsStore s(path_, &platform_);
+    for (int coins = 1; coins <= 3; ++coins) {
+        s.setIntegerForKey("CoinCollect", coins);
+        ASSERT_TRUE(s.flush()) << lastLog();
+    }
+    EXPECT_EQ(SettingsStore(path_, nullptr).getIntegerForKey("CoinCollect"), 3);
+    EXPECT_EQ(SettingsStore(path_ + ".prev", nullptr).getIntegerForKey("CoinCollect"), 2);
+    EXPECT_EQ(readBytes(path_ + ".tmp/inside"), "kept");
+    EXPECT_EQ(logCount(), 0u) << lastLog();
+}
+
+std::vector<std::string> filesIn(const std::string& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_F(StoreTest, LeftoverTemporariesAreRemovedAndFailedSavesLeaveNone) {
+    // What a kill between creating a temporary file and renaming it leaves behind.
+    writeBytes(path_ + ".tmp-a1B2c3", "half");
+    writeBytes(path_ + ".prev.tmp-Zz9Yy8", "half");
+    fs::create_directory(path_ + ".tmp-folder");  // not ours: kept
+    writeBytes(path_ + ".tmp-longer-name", "not ours either");
+    {
+        SettingsStore s(path_, &platform_);
+        s.setIntegerForKey("a", 1);
+        ASSERT_TRUE(s.flush());
+        s.setIntegerForKey("a", 2);
+        ASSERT_TRUE(s.flush());
+    }
+    const std::vector<std::string> expected = {"settings.json", "settings.json.prev",
+                                               "settings.json.tmp-folder",
+                                               "settings.json.tmp-longer-name"};
+    { SettingsStore s(path_, &platform_); }
+    EXPECT_EQ(filesIn(dir_), expected);
+}
+
+// A disk that fills up in the middle of a write: the save fails, says so, and leaves the old
+// file and no temporary one behind.
+TEST_F(StoreTest, AWriteCutShortLeavesTheOldFileAndNoTemporary) {
+    {
+        SettingsStore s(path_, &platform_);
+        s.setIntegerForKey("CoinCollect", 123);
+        ASSERT_TRUE(s.flush());
+    }
+    const std::string before = readBytes(path_);
+    const std::string said = inChild([&] {
+        SettingsStore s(path_, &platform_);
+        for (int k = 0; k < 200; ++k) s.setIntegerForKey("key" + std::to_string(k), k);
+        // Files may grow to a few hundred bytes only: the write fails part way (EFBIG).
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit small{512, 512};
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        const bool saved = s.flush();
+        return std::string(saved ? "saved" : "refused") + " | " + lastLog();
+    });
+    EXPECT_EQ(said.substr(0, said.find(" | ")), "refused") << said;
+    EXPECT_NE(said.find("could not save"), std::string::npos) << said;
+    EXPECT_EQ(readBytes(path_), before);
+    EXPECT_EQ(filesIn(dir_), std::vector<std::string>{"settings.json"});
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The launch through the native entry points: device profile, design space, language, progress
 // reset, the keys every launch writes, and the app's lifecycle afterwards.
 #include <cctype>
+#include <fstream>
+#include <sstream>
 
 #include "app/game_state.h"
 #include "app/native_entry.h"
@@ -13,6 +15,13 @@ namespace glimmora::test {
 namespace {
 
 using Launch = GameHarness;
+
+std::string readBytes(const std::string& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
 
 // "UA-" 8 digits "-" 1 digit.
 bool isTrackerId(const std::string& id) {
@@ -162,6 +171,29 @@ TEST_F(Launch, StoredResetRequestWipesProgressOnce) {
     EXPECT_EQ(store().getIntegerForKey("StarCount2"), 2);
     EXPECT_EQ(store().getIntegerForKey("CoinCollect"), 60);
     EXPECT_EQ(CountCoincollect, 60);
+}
+
+// The reset and the keys every launch writes are thirty flushes in a row: one write to disk,
+// so the spare copy is the file as it was before the launch.
+TEST_F(Launch, TheResetAndTheLaunchKeysAreOneWrite) {
+    startEngine();
+    for (int level = 1; level <= 25; ++level) store().setIntegerForKey(StarCountKey(level), 3);
+    store().setIntegerForKey("CoinCollect", 480);
+    store().setBoolForKey("ONly_one_Statistics_Screen", true);
+    ASSERT_TRUE(store().flushNow());
+    const std::string file = (dataDir_ / "settings.json").string();
+    const std::string before = readBytes(file);
+    launch();
+
+    EXPECT_EQ(readBytes(file + ".prev"), before);
+    const eng::SettingsStore onDisk(file, nullptr);
+    for (int level = 1; level <= 25; ++level)
+        EXPECT_EQ(onDisk.getIntegerForKey(StarCountKey(level), -1), 0) << "level " << level;
+    EXPECT_EQ(onDisk.getIntegerForKey("CoinCollect", -1), 0);
+    EXPECT_EQ(onDisk.getIntegerForKey("EnableLevel"), 1);
+    EXPECT_FALSE(onDisk.getBoolForKey("ONly_one_Statistics_Screen", true));
+    EXPECT_EQ(onDisk.getFloatForKey("Scale_Ratio"), 1.f);
+    EXPECT_TRUE(onDisk.getBoolForKey("Ad_Gravity_Bottom"));
 }
 
 TEST_F(Launch, LoadsTheCoinTotal) {

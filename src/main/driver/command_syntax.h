@@ -26,5 +26,8 @@ std::optional<double> parseNumber(const std::string& text);
 std::optional<float> parseFloat32(const std::string& text);
 // "true" / "false" (and "1" / "0").
 std::optional<bool> parseFlag(const std::string& text);
+// Whether text is well-formed UTF-8 (no stray or overlong bytes, no surrogates), the test the
+// JSON writer applies: text it would refuse could only be stored with its bytes replaced.
+bool isValidUtf8(const std::string& text);
 
 }  // namespace glimmora

@@ -228,6 +228,9 @@ nlohmann::json Driver::cmdStoreSet(const Args& args) {
     const std::string& type = args[1];
     const std::string& text = args[2];
     if (key.empty()) return failure("KEY must not be empty");
+    // The store's file is JSON: two keys that differ only in malformed bytes would be written
+    // as one.
+    if (!isValidUtf8(key)) return failure("KEY must be valid UTF-8");
     eng::SettingsStore& store = engine_->store();
     if (type == "int") {
         auto v = parseInt32(text);
@@ -244,7 +247,9 @@ nlohmann::json Driver::cmdStoreSet(const Args& args) {
     } else {
         return failure("the type must be int, bool or float");
     }
-    if (!store.flush()) return failure("the value was set but the settings file was not written");
+    // On disk before the answer, not at the end of the next frame as the game's saves are.
+    if (!store.flushNow())
+        return failure("the value was set but the settings file was not written");
     return success();
 }
 

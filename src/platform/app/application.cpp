@@ -15,7 +15,10 @@ Application::~Application() {
 }
 
 int Application::run() {
-    return applicationDidFinishLaunching() ? 0 : 1;
+    const bool launched = applicationDidFinishLaunching();
+    // The launch's saves are one write, on disk by the time the native start returns.
+    if (Engine* e = Engine::currentOrNull()) e->store().flushPending();
+    return launched ? 0 : 1;
 }
 
 void Application::setAnimationInterval(double seconds) {

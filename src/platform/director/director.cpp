@@ -7,7 +7,9 @@
 
 namespace eng {
 
-Director::Director(Engine& engine) : engine_(engine) {}
+Director::Director(Engine& engine) : engine_(engine) {
+    engine_.store().setFlushDeferred(animating_);
+}
 
 Director::~Director() {
     shutdown();
@@ -238,9 +240,21 @@ void Director::finishTransition(const ScenePtr& incoming) {
 
 // ---- frame loop ----
 
+void Director::stopAnimation() {
+    animating_ = false;
+    engine_.store().setFlushDeferred(false);
+}
+
+void Director::startAnimation() {
+    animating_ = true;
+    engine_.store().setFlushDeferred(true);
+}
+
 bool Director::mainLoop() {
     if (!animating_) return false;
     const float dt = float(interval_);
+    // What was saved between frames (the launch, a callback) goes out before this frame.
+    engine_.store().flushPending();
     engine_.drainMainThreadQueue();
     applyPending();
     engine_.input().dispatchQueued();
@@ -250,6 +264,7 @@ bool Director::mainLoop() {
     r.beginFrame();
     if (running_) visitTree(*running_, r);
     r.endFrame();
+    engine_.store().flushPending();
     ++frames_;
     time_ = timeBase_ + static_cast<double>(frames_ - frameBase_) * interval_;
     engine_.scheduler().setCurrentFrame(frames_);

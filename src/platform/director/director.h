@@ -68,11 +68,14 @@ class Director {
         interval_ = seconds;
     }
     double getAnimationInterval() const { return interval_; }
-    void stopAnimation() { animating_ = false; }
-    void startAnimation() { animating_ = true; }
+    // While the loop runs, the store's flushes wait for the end of the frame; while it is
+    // stopped (the app in the background) they are written at once.
+    void stopAnimation();
+    void startAnimation();
     bool isAnimating() const { return animating_; }
     // One frame: apply a pending scene change, dispatch queued input, fire timers, step
-    // actions, draw. Nothing happens while the loop is stopped (returns false).
+    // actions, draw, then write the settings saved during it, once. Nothing happens while the
+    // loop is stopped (returns false).
     bool mainLoop();
     double getTotalTime() const { return time_; }  // seconds of game time
     // The game clock itself, for stamping events.

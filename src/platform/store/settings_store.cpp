@@ -1,32 +1,43 @@
-// The settings file is JSON: {"version":1,"values":{"key":{"type":"int","value":3}}}.
-// Writes go to <path>.tmp, are synced, the current file is kept as <path>.prev, and the
-// temporary file is renamed over <path>; the folder is synced last. A reader therefore always
-// finds either the old or the new complete file. Nothing here throws out of the store.
+// The settings file and its copies. A write goes to a uniquely named temporary file beside the
+// store, is synced, the current file is kept as <path>.prev, and the temporary file is renamed
+// over <path>; the folder is synced last. A reader therefore always finds either the old or the
+// new complete file. A file is taken only whole: one bad entry, a duplicate key or a checksum
+// mismatch makes it damaged, and a damaged file is renamed, never overwritten, so that no save
+// made from a partial load can replace the last good copy. Nothing here throws out of the store.
 #include "platform/store/settings_store.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <cerrno>
+#include <cfloat>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <sstream>
+#include <random>
+#include <set>
 
 #include "platform/services/platform.h"
+#include "platform/services/regular_file.h"
 
 namespace eng {
 
 namespace {
 
 constexpr int kFormatVersion = 1;
+// A store holds a few kilobytes; a file far beyond that is not one of ours.
+constexpr size_t kMaxFileBytes = size_t{1} << 20;
+// Temporary files are <name>.tmp- and this many letters or digits.
+constexpr size_t kTempSuffixLength = 6;
 
 using Json = nlohmann::json;
 
-bool fileExists(const std::string& p) {
+bool exists(const std::string& p) {
     struct stat st {};
     return ::lstat(p.c_str(), &st) == 0;
 }
@@ -38,50 +49,77 @@ std::string folderOf(const std::string& p) {
     return p.substr(0, slash);
 }
 
-// Whole file into bytes; false when it cannot be opened or read.
-bool readAll(const std::string& p, std::string& out, std::string& why) {
-    std::ifstream in(p, std::ios::binary);
-    if (!in) {
-        why = std::strerror(errno);
-        return false;
-    }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) {
-        why = "read error";
-        return false;
-    }
-    out = ss.str();
-    return true;
+std::string nameOf(const std::string& p) {
+    const auto slash = p.find_last_of('/');
+    return slash == std::string::npos ? p : p.substr(slash + 1);
 }
 
-bool writeAllAndSync(const std::string& p, const std::string& bytes, std::string& why) {
-    const int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        why = "cannot create " + p + ": " + std::strerror(errno);
-        return false;
-    }
+std::string prevOf(const std::string& p) {
+    return p + ".prev";
+}
+
+std::string errorText() {
+    return std::strerror(errno);
+}
+
+// ---- writing ----
+
+bool writeSyncClose(int fd, const std::string& name, const std::string& bytes, std::string& why) {
     size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0) {
             if (errno == EINTR) continue;
-            why = "cannot write " + p + ": " + std::strerror(errno);
+            why = "cannot write " + name + ": " + errorText();
             ::close(fd);
             return false;
         }
         done += static_cast<size_t>(n);
     }
     if (::fsync(fd) != 0) {
-        why = "cannot sync " + p + ": " + std::strerror(errno);
+        why = "cannot sync " + name + ": " + errorText();
         ::close(fd);
         return false;
     }
     if (::close(fd) != 0) {
-        why = "cannot close " + p + ": " + std::strerror(errno);
+        why = "cannot close " + name + ": " + errorText();
         return false;
     }
     return true;
+}
+
+// Writes bytes to a new file beside base whose name no other file has (mkstemp), synced. On
+// failure nothing is left behind.
+bool writeTemporary(const std::string& base, const std::string& bytes, std::string& tmp,
+                    std::string& why) {
+    tmp = base + ".tmp-" + std::string(kTempSuffixLength, 'X');
+    const int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
+    if (fd < 0) {
+        why = "cannot create a temporary file beside " + base + ": " + errorText();
+        return false;
+    }
+    // mkstemp makes the file private to its owner; the store has always been 0644.
+    ::fchmod(fd, 0644);
+    if (!writeSyncClose(fd, tmp, bytes, why)) {
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    return true;
+}
+
+// A hard link to target under a free name <base>.tmp-XXXXXX.
+bool linkTemporary(const std::string& target, const std::string& base, std::string& name) {
+    static constexpr char kLetters[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    thread_local std::minstd_rand pick{std::random_device{}()};
+    std::uniform_int_distribution<size_t> letter(0, sizeof kLetters - 2);
+    for (int attempt = 0; attempt < 32; ++attempt) {
+        name = base + ".tmp-";
+        for (size_t i = 0; i < kTempSuffixLength; ++i) name += kLetters[letter(pick)];
+        if (::link(target.c_str(), name.c_str()) == 0) return true;
+        if (errno != EEXIST) return false;
+    }
+    return false;
 }
 
 void syncFolder(const std::string& folder) {
@@ -94,88 +132,167 @@ void syncFolder(const std::string& folder) {
 // Makes <prev> a copy of <path> without ever leaving <prev> half written: a hard link (or, on
 // file systems without them, a synced copy) under a temporary name, renamed into place.
 void keepPrevious(const std::string& path, const std::string& prev) {
-    if (!fileExists(path)) return;
-    const std::string staging = prev + ".tmp";
-    ::unlink(staging.c_str());
-    if (::link(path.c_str(), staging.c_str()) != 0) {
-        std::string bytes, why;
-        if (!readAll(path, bytes, why) || !writeAllAndSync(staging, bytes, why)) {
-            ::unlink(staging.c_str());
-            return;  // losing the spare copy is not worth failing the flush for
-        }
+    if (!exists(path)) return;
+    std::string staging, why;
+    if (!linkTemporary(path, prev, staging)) {
+        const FileBytes old = readRegularFile(path, kMaxFileBytes);
+        // Losing the spare copy is not worth failing the flush for.
+        if (!old.ok || !writeTemporary(prev, old.bytes, staging, why)) return;
     }
     if (::rename(staging.c_str(), prev.c_str()) != 0) ::unlink(staging.c_str());
 }
 
-// Parses a whole file. Returns false with a reason for anything that is not a settings file;
-// entries of the wrong type inside a good file are skipped and counted.
+// ---- reading ----
+
+std::string checksumOf(const Json& values) {
+    // Invalid UTF-8 in a key is replaced, exactly as in the file, so the sum reads back.
+    const std::string compact = values.dump(-1, ' ', false, Json::error_handler_t::replace);
+    const uLong crc =
+        ::crc32(::crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(compact.data()),
+                static_cast<uInt>(compact.size()));
+    char hex[9];
+    std::snprintf(hex, sizeof hex, "%08lx", static_cast<unsigned long>(crc & 0xffffffffUL));
+    return hex;
+}
+
+// One entry, {"type": T, "value": V} and nothing else; false with a reason otherwise.
+bool parseEntry(const Json& entry, SettingsStore::Value& out, std::string& why) {
+    if (!entry.is_object() || entry.size() != 2 || !entry.contains("type") ||
+        !entry.contains("value")) {
+        why = "not a {\"type\", \"value\"} pair";
+        return false;
+    }
+    const Json& type = entry["type"];
+    const Json& value = entry["value"];
+    const std::string t = type.is_string() ? type.get<std::string>() : std::string();
+    if (t == "int") {
+        if (!value.is_number_integer()) {
+            why = "an int that is not a whole number";
+            return false;
+        }
+        const bool fits =
+            value.is_number_unsigned()
+                ? value.get<uint64_t>() <= uint64_t{std::numeric_limits<int32_t>::max()}
+                : value.get<int64_t>() >= std::numeric_limits<int32_t>::min() &&
+                      value.get<int64_t>() <= std::numeric_limits<int32_t>::max();
+        if (!fits) {
+            why = "an int out of the 32-bit range";
+            return false;
+        }
+        out = static_cast<int32_t>(value.get<int64_t>());
+    } else if (t == "bool") {
+        if (!value.is_boolean()) {
+            why = "a bool that is not true or false";
+            return false;
+        }
+        out = value.get<bool>();
+    } else if (t == "float") {
+        const double d = value.is_number() ? value.get<double>() : NAN;
+        if (!std::isfinite(d) || std::fabs(d) > FLT_MAX) {
+            why = "a float that is not a finite 32-bit number";
+            return false;
+        }
+        out = static_cast<float>(d);
+    } else {
+        why = "an unknown type";
+        return false;
+    }
+    return true;
+}
+
+// Parses a whole file; false with a reason for anything short of a complete, intact store.
 bool parseStore(const std::string& bytes, std::map<std::string, SettingsStore::Value>& out,
-                int& skipped, std::string& why) {
-    skipped = 0;
+                std::string& why) {
     if (bytes.empty()) {
         why = "empty file";
         return false;
     }
-    Json doc = Json::parse(bytes, nullptr, /*allow_exceptions=*/false);
+    // The parser keeps the last of two equal keys; a duplicate is damage, never a choice.
+    std::vector<std::set<std::string>> openObjects;
+    std::string duplicate;
+    const Json::parser_callback_t noteKeys = [&](int, Json::parse_event_t event, Json& parsed) {
+        if (event == Json::parse_event_t::object_start) {
+            openObjects.emplace_back();
+        } else if (event == Json::parse_event_t::object_end && !openObjects.empty()) {
+            openObjects.pop_back();
+        } else if (event == Json::parse_event_t::key && !openObjects.empty() &&
+                   !openObjects.back().insert(parsed.get<std::string>()).second &&
+                   duplicate.empty()) {
+            duplicate = parsed.get<std::string>();
+        }
+        return true;
+    };
+    const Json doc = Json::parse(bytes, noteKeys, /*allow_exceptions=*/false);
     if (doc.is_discarded()) {
         why = "not valid JSON";
+        return false;
+    }
+    if (!duplicate.empty()) {
+        why = "the key \"" + duplicate + "\" appears twice";
         return false;
     }
     if (!doc.is_object()) {
         why = "not a JSON object";
         return false;
     }
-    auto version = doc.find("version");
+    for (const auto& [field, unused] : doc.items()) {
+        if (field != "version" && field != "values" && field != "crc32") {
+            why = "unknown field \"" + field + "\"";
+            return false;
+        }
+    }
+    const auto version = doc.find("version");
     if (version == doc.end() || !version->is_number_integer() ||
         version->get<int64_t>() != kFormatVersion) {
         why = "unknown format version";
         return false;
     }
-    auto values = doc.find("values");
+    const auto values = doc.find("values");
     if (values == doc.end() || !values->is_object()) {
         why = "no \"values\" object";
         return false;
     }
-    for (auto it = values->begin(); it != values->end(); ++it) {
-        const Json& entry = it.value();
-        if (!entry.is_object()) {
-            ++skipped;
-            continue;
-        }
-        auto type = entry.find("type");
-        auto value = entry.find("value");
-        if (type == entry.end() || !type->is_string() || value == entry.end()) {
-            ++skipped;
-            continue;
-        }
-        const std::string& t = type->get_ref<const std::string&>();
-        if (t == "int" && value->is_number_integer()) {
-            const int64_t v = value->is_number_unsigned()
-                                  ? static_cast<int64_t>(std::min<uint64_t>(
-                                        value->get<uint64_t>(),
-                                        static_cast<uint64_t>(std::numeric_limits<int64_t>::max())))
-                                  : value->get<int64_t>();
-            if (v < std::numeric_limits<int32_t>::min() ||
-                v > std::numeric_limits<int32_t>::max()) {
-                ++skipped;
-                continue;
-            }
-            out[it.key()] = static_cast<int32_t>(v);
-        } else if (t == "bool" && value->is_boolean()) {
-            out[it.key()] = value->get<bool>();
-        } else if (t == "float" && value->is_number()) {
-            out[it.key()] = static_cast<float>(value->get<double>());
-        } else {
-            ++skipped;
+    if (const auto crc = doc.find("crc32"); crc != doc.end()) {
+        if (!crc->is_string() || crc->get<std::string>() != checksumOf(*values)) {
+            why = "checksum mismatch";
+            return false;
         }
     }
+    for (const auto& [key, entry] : values->items()) {
+        SettingsStore::Value value;
+        if (!parseEntry(entry, value, why)) {
+            why = "entry \"" + key + "\": " + why;
+            return false;
+        }
+        out[key] = value;
+    }
     return true;
+}
+
+enum class Loaded { Good, Missing, Damaged };
+
+Loaded readStore(const std::string& path, std::map<std::string, SettingsStore::Value>& out,
+                 std::string& why) {
+    out.clear();
+    const FileBytes file = readRegularFile(path, kMaxFileBytes);
+    if (file.missing) return Loaded::Missing;
+    if (!file.ok) {
+        why = file.error;
+        return Loaded::Damaged;
+    }
+    if (parseStore(file.bytes, out, why)) return Loaded::Good;
+    out.clear();
+    return Loaded::Damaged;
 }
 
 }  // namespace
 
 SettingsStore::SettingsStore(std::string path, Platform* log) : path_(std::move(path)), log_(log) {
     load();
+}
+
+SettingsStore::~SettingsStore() {
+    flushPending();
 }
 
 void SettingsStore::note(const std::string& line) {
@@ -238,102 +355,159 @@ std::string SettingsStore::serialize() const {
             const float f = std::get<float>(value);
             entry["type"] = "float";
             // JSON has no NaN or infinity; such a value is written as 0 rather than as a
-            // null that would be dropped on the next load.
+            // null that would make the whole file unreadable.
             entry["value"] = std::isfinite(f) ? static_cast<double>(f) : 0.0;
         }
         values[key] = std::move(entry);
     }
-    Json doc = {{"version", kFormatVersion}, {"values", std::move(values)}};
+    const std::string crc = checksumOf(values);
+    Json doc = {{"version", kFormatVersion}, {"values", std::move(values)}, {"crc32", crc}};
     // Keys may hold any bytes; invalid UTF-8 is replaced instead of throwing.
     return doc.dump(1, '\t', false, Json::error_handler_t::replace) + "\n";
 }
 
 bool SettingsStore::flush() {
+    if (deferred_) {
+        pending_ = true;
+        return true;
+    }
+    return flushNow();
+}
+
+bool SettingsStore::flushPending() {
+    return !pending_ || flushNow();
+}
+
+void SettingsStore::setFlushDeferred(bool deferred) {
+    deferred_ = deferred;
+    if (!deferred_) flushPending();
+}
+
+bool SettingsStore::refuseFlush(const std::string& why) {
+    note("settings: could not save " + path_ + " (" + why + "); values kept in memory");
+    return false;
+}
+
+bool SettingsStore::flushNow() {
+    // A failed write is not retried by itself: the next flush asked for tries again.
+    pending_ = false;
     try {
-        const std::string bytes = serialize();
-        const std::string tmp = path_ + ".tmp";
         std::string why;
-        if (!writeAllAndSync(tmp, bytes, why)) {
-            ::unlink(tmp.c_str());
-            note("settings: could not save " + path_ + " (" + why + "); values kept in memory");
-            return false;
-        }
-        if (!mainIsBad_) keepPrevious(path_, path_ + ".prev");
+        if (untrusted_) return refuseFlush("it could not be read at start");
+        if (!clearStuckFiles(why)) return refuseFlush(why);
+        const std::string bytes = serialize();
+        // A file this store would refuse to read back must not replace a readable one.
+        if (bytes.size() > kMaxFileBytes)
+            return refuseFlush("the values take " + std::to_string(bytes.size()) + " bytes");
+        std::string tmp;
+        if (!writeTemporary(path_, bytes, tmp, why)) return refuseFlush(why);
+        keepPrevious(path_, prevOf(path_));
         if (::rename(tmp.c_str(), path_.c_str()) != 0) {
-            why = std::strerror(errno);
+            why = "rename: " + errorText();
             ::unlink(tmp.c_str());
-            note("settings: could not save " + path_ + " (rename: " + why +
-                 "); values kept in memory");
-            return false;
+            return refuseFlush(why);
         }
         syncFolder(folderOf(path_));
-        mainIsBad_ = false;
         return true;
     } catch (const std::exception& e) {
-        note(std::string("settings: could not save ") + path_ + " (" + e.what() +
-             "); values kept in memory");
-        return false;
+        return refuseFlush(e.what());
     }
 }
 
 void SettingsStore::reload() {
+    flushPending();
     values_.clear();
-    mainIsBad_ = false;
+    stuck_.clear();
+    untrusted_ = false;
     load();
 }
 
-std::string SettingsStore::setAside() const {
+bool SettingsStore::setAside(const std::string& p, std::string& said) {
     for (int n = 1; n < 100000; ++n) {
-        const std::string target = path_ + ".corrupt-" + std::to_string(n);
-        if (fileExists(target)) continue;
-        if (::rename(path_.c_str(), target.c_str()) == 0) return target;
-        return {};
+        const std::string target = p + ".corrupt-" + std::to_string(n);
+        if (exists(target)) continue;
+        if (::rename(p.c_str(), target.c_str()) != 0) break;
+        said = "set aside as " + target;
+        return true;
     }
-    return {};
+    said = "could not set it aside (" + errorText() + ")";
+    stuck_.push_back(p);
+    return false;
+}
+
+bool SettingsStore::clearStuckFiles(std::string& why) {
+    std::vector<std::string> stuck;
+    stuck.swap(stuck_);
+    for (const std::string& p : stuck) {
+        std::string said;
+        if (exists(p) && setAside(p, said)) note("settings: the damaged " + p + " is now " + said);
+    }
+    if (stuck_.empty()) return true;
+    why = "the damaged " + stuck_.front() + " could not be set aside";
+    return false;
+}
+
+void SettingsStore::removeStrayTemporaries() const {
+    // A kill between creating a temporary file and renaming it leaves it behind; the store's
+    // own files are complete without it.
+    const std::string folder = folderOf(path_);
+    const std::string name = nameOf(path_);
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return;
+    while (const dirent* e = ::readdir(dir)) {
+        const std::string entry = e->d_name;
+        bool ours = false;
+        for (const std::string& base : {name, prevOf(name)}) {
+            const std::string prefix = base + ".tmp-";
+            ours = ours || (entry.size() == prefix.size() + kTempSuffixLength &&
+                            entry.compare(0, prefix.size(), prefix) == 0);
+        }
+        if (!ours) continue;
+        const std::string p = folder + "/" + entry;
+        struct stat st {};
+        if (::lstat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(p.c_str());
+    }
+    ::closedir(dir);
 }
 
 void SettingsStore::load() {
     try {
-        std::string bytes, why;
-        int skipped = 0;
+        removeStrayTemporaries();
+        const std::string prev = prevOf(path_);
         std::map<std::string, Value> parsed;
-        const std::string prev = path_ + ".prev";
-        if (!fileExists(path_)) {
-            // No main file but a spare one: the main file was removed by hand or lost.
-            if (fileExists(prev) && readAll(prev, bytes, why) &&
-                parseStore(bytes, parsed, skipped, why)) {
-                values_ = std::move(parsed);
-                note("settings: " + path_ + " is missing; restored from " + prev);
-            }
-            return;
-        }
-        if (readAll(path_, bytes, why) && parseStore(bytes, parsed, skipped, why)) {
+        std::string why;
+        const Loaded main = readStore(path_, parsed, why);
+        if (main == Loaded::Good) {
             values_ = std::move(parsed);
-            if (skipped > 0)
-                note("settings: skipped " + std::to_string(skipped) + " malformed entr" +
-                     (skipped == 1 ? "y" : "ies") + " in " + path_);
             return;
         }
-        // Set the bad file aside (never delete it: it may still be recoverable by hand).
-        const std::string aside = setAside();
-        mainIsBad_ = aside.empty();
-        std::string line = "settings: " + path_ + " is unreadable (" + why + "); ";
-        line += aside.empty() ? std::string("could not set it aside; ")
-                              : "set aside as " + aside + "; ";
-        std::string prevBytes, prevWhy;
-        parsed.clear();
-        if (fileExists(prev) && readAll(prev, prevBytes, prevWhy) &&
-            parseStore(prevBytes, parsed, skipped, prevWhy)) {
+        // Set a bad file aside whole (never delete it: it may still be recoverable by hand).
+        std::string line = "settings: " + path_, said;
+        if (main == Loaded::Missing) {
+            line += " is missing; ";
+        } else {
+            setAside(path_, said);
+            line += " is unreadable (" + why + "); " + said + "; ";
+        }
+        const Loaded spare = readStore(prev, parsed, why);
+        if (spare == Loaded::Good) {
             values_ = std::move(parsed);
             line += "restored from " + prev;
-        } else {
+        } else if (spare == Loaded::Missing) {
+            if (main == Loaded::Missing) return;  // a fresh install is not worth a log line
             line += "starting empty";
+        } else {
+            setAside(prev, said);
+            line += "the spare copy " + prev + " is unreadable (" + why + "); " + said +
+                    "; starting empty";
         }
         note(line);
     } catch (const std::exception& e) {
+        // The files were not judged: saving over them could replace good progress.
         values_.clear();
+        untrusted_ = true;
         note(std::string("settings: could not load ") + path_ + " (" + e.what() +
-             "); starting empty");
+             "); starting empty, and saving nothing over it");
     }
 }
 
