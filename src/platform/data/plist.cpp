@@ -8,6 +8,7 @@
 #include <pugixml.hpp>
 
 #include "platform/services/asset_limits.h"
+#include "platform/services/log_text.h"
 #include "platform/services/regular_file.h"
 
 namespace eng {
@@ -99,25 +100,6 @@ bool readInteger(std::string_view text, int64_t& out) {
     if (end != s.c_str() + s.size() || errno == ERANGE) return false;
     out = v;
     return true;
-}
-
-// Text from the file as it goes into a reason: on one line, and short. Reasons end up as log
-// lines, and a broken value may hold line breaks or be megabytes long.
-std::string quoted(std::string_view text) {
-    constexpr size_t kShown = 40;
-    std::string out = "\"";
-    for (size_t i = 0; i < text.size() && i < kShown; ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c >= 0x20 && c != 0x7f) {
-            out += static_cast<char>(c);
-        } else {
-            static const char* hex = "0123456789abcdef";
-            out += "\\x";
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out + (text.size() > kShown ? "\"..." : "\"");
 }
 
 }  // namespace
@@ -225,7 +207,7 @@ struct Converter {
                 std::string key = textOf(c);
                 pugi::xml_node v = c.next_sibling();
                 while (v && v.type() != pugi::node_element) v = v.next_sibling();
-                if (!v) return fail("key " + quoted(key) + " has no value");
+                if (!v) return fail("key " + quotedForLog(key) + " has no value");
                 PlistValue value;
                 if (!convert(v, depth + 1, value)) return false;
                 // A repeated key: the later value wins.
@@ -259,13 +241,14 @@ struct Converter {
         if (name == "integer") {
             int64_t v;
             if (!readInteger(textOf(node), v))
-                return fail("bad integer " + quoted(trim(textOf(node))));
+                return fail("bad integer " + quotedForLog(trim(textOf(node))));
             out = PlistValue::makeInteger(v);
             return true;
         }
         if (name == "real") {
             double v;
-            if (!readReal(textOf(node), v)) return fail("bad real " + quoted(trim(textOf(node))));
+            if (!readReal(textOf(node), v))
+                return fail("bad real " + quotedForLog(trim(textOf(node))));
             out = PlistValue::makeReal(v);
             return true;
         }

@@ -22,6 +22,7 @@
 #include <random>
 #include <set>
 
+#include "platform/services/log_text.h"
 #include "platform/services/platform.h"
 #include "platform/services/regular_file.h"
 
@@ -228,7 +229,7 @@ bool parseStore(const std::string& bytes, std::map<std::string, SettingsStore::V
         return false;
     }
     if (!duplicate.empty()) {
-        why = "the key \"" + duplicate + "\" appears twice";
+        why = "the key " + quotedForLog(duplicate) + " appears twice";
         return false;
     }
     if (!doc.is_object()) {
@@ -237,7 +238,7 @@ bool parseStore(const std::string& bytes, std::map<std::string, SettingsStore::V
     }
     for (const auto& [field, unused] : doc.items()) {
         if (field != "version" && field != "values" && field != "crc32") {
-            why = "unknown field \"" + field + "\"";
+            why = "unknown field " + quotedForLog(field);
             return false;
         }
     }
@@ -261,7 +262,7 @@ bool parseStore(const std::string& bytes, std::map<std::string, SettingsStore::V
     for (const auto& [key, entry] : values->items()) {
         SettingsStore::Value value;
         if (!parseEntry(entry, value, why)) {
-            why = "entry \"" + key + "\": " + why;
+            why = "entry " + quotedForLog(key) + ": " + why;
             return false;
         }
         out[key] = value;
