@@ -28,6 +28,8 @@ done
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
 common=(-timeout=120 -rss_limit_mb=4096 -artifact_prefix="$findings/$name-" -print_final_stats=1)
+# Words of the input's format help the mutations past the first checks.
+[ -f "$here/dicts/$name.dict" ] && common+=(-dict="$here/dicts/$name.dict")
 case $mode in
   fuzz)
     exec "$binary" "${common[@]}" -max_total_time="$seconds" -seed=1 "${dirs[@]}"
