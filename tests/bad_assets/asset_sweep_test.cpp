@@ -24,6 +24,7 @@
 #include "bad_assets/asset_folder.h"
 #include "bad_assets/child_run.h"
 #include "bad_assets/open_watch.h"
+#include "common/log_lines.h"
 #include "main/driver/driver.h"
 #include "platform/audio/sdl/sdl_audio.h"
 #include "platform/engine.h"
@@ -166,17 +167,6 @@ bool names(const std::string& line, const std::string& file) {
     return false;
 }
 
-// The lines of run that the clean run did not have (as many times as they are new).
-std::vector<std::string> newLines(const std::vector<std::string>& clean,
-                                  const std::vector<std::string>& run) {
-    std::map<std::string, int> seen;
-    for (const std::string& l : clean) ++seen[l];
-    std::vector<std::string> added;
-    for (const std::string& l : run)
-        if (seen[l]-- <= 0) added.push_back(l);
-    return added;
-}
-
 bool sweepAll() {
     const char* all = std::getenv(kAllCases);
     return all && std::string(all) == "all";
@@ -222,7 +212,7 @@ TEST_P(BadAssetSweep, EveryAssetTheSceneReadsFailsQuietly) {
             EXPECT_EQ(run.running, scene) << "the scene did not stay";
             // Said once per read that failed: at least once, never more often than the clean
             // run opened it; and nothing else went wrong because of it.
-            const std::vector<std::string> added = newLines(clean.log, run.log);
+            const std::vector<std::string> added = testcommon::newLines(clean.log, run.log);
             const long naming = std::count_if(added.begin(), added.end(),
                                               [&](const std::string& l) { return names(l, file); });
             // What a truncation may leave working: an image is decoded only when drawn, so one
