@@ -18,7 +18,11 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string makeScratch() {
-    const fs::path base = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : fs::temp_directory_path();
+    // run_target.sh gives a folder of its own, which it removes even after a crash.
+    const char* given = std::getenv("GLIMMORA_FUZZ_SCRATCH");
+    const fs::path base = given && *given                   ? fs::path(given)
+                          : ::access("/dev/shm", W_OK) == 0 ? fs::path("/dev/shm")
+                                                            : fs::temp_directory_path();
     std::string tmpl = (base / "glimmora-fuzz-XXXXXX").string();
     if (!::mkdtemp(tmpl.data())) fail("cannot make a scratch folder in " + base.string());
     std::string root = tmpl + "/";
