@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_folder.h"
 #include "platform/core/layer.h"
 #include "platform/core/sprite.h"
 #include "platform/engine.h"
@@ -51,9 +52,7 @@ std::vector<Quad> layout() {
 class BenchAssets {
   public:
     BenchAssets() {
-        std::string tmpl =
-            (std::filesystem::temp_directory_path() / "glimmora-bench-XXXXXX").string();
-        if (::mkdtemp(tmpl.data())) root_ = tmpl + "/";
+        const std::string& root = folder_.root();
         SDL_Surface* bg =
             SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
         for (int y = 0; y < kHeight; ++y) {
@@ -62,7 +61,7 @@ class BenchAssets {
                 row[x] = 0xff000000u | (Uint32(x * 255 / kWidth) << 16) |
                          (Uint32(y * 255 / kHeight) << 8) | 0x60u;
         }
-        IMG_SavePNG(bg, (root_ + "bg.png").c_str());
+        IMG_SavePNG(bg, (root + "bg.png").c_str());
         SDL_FreeSurface(bg);
         SDL_Surface* dot = SDL_CreateRGBSurfaceWithFormat(0, kSpriteSide, kSpriteSide, 32,
                                                           SDL_PIXELFORMAT_ARGB8888);
@@ -76,17 +75,13 @@ class BenchAssets {
                 row[x] = (a << 24) | 0xffc040u;
             }
         }
-        IMG_SavePNG(dot, (root_ + "dot.png").c_str());
+        IMG_SavePNG(dot, (root + "dot.png").c_str());
         SDL_FreeSurface(dot);
     }
-    ~BenchAssets() {
-        std::error_code ec;
-        if (!root_.empty()) std::filesystem::remove_all(root_, ec);
-    }
-    const std::string& root() const { return root_; }
+    const std::string& root() const { return folder_.root(); }
 
   private:
-    std::string root_;
+    BenchFolder folder_;
 };
 
 // The engine's frame: the director draws the running scene with the software renderer.

@@ -37,6 +37,14 @@ void SceneLayer::EnabledKeyBack() {
     setKeypadEnabled(true);
 }
 
+void SceneLayer::stopEverything() {
+    setKeypadEnabled(false);
+    TouchOff();
+    unscheduleAllSelectors();
+    stopAllActions();
+    eng::Engine::current().audio().stopAllEffects();
+}
+
 void SceneLayer::scheduleKeyBack() {
     scheduleOnce(
         kKeyBackKey, [this](float) { EnabledKeyBack(); }, kKeyBackDelay);

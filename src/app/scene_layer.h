@@ -20,6 +20,9 @@ class SceneLayer : public eng::Layer {
     void TouchActiveDelay(float t);
     void Touch_Method(int n);
     void EnabledKeyBack();
+    // Before a scene goes: back key and touch off, every timer and action of the layer
+    // stopped, every sound effect silenced.
+    void stopEverything();
 
     // The latest touch in this layer's node space (design units).
     eng::Vec2 touchPoint() const { return touchPoint_; }

@@ -2,10 +2,14 @@
 #include "app/scene_registry.h"
 
 #include "hall/hall.h"
+#include "hall/pause_popup.h"
 #include "menus/language_selection.h"
 #include "menus/level_screen.h"
 #include "menus/main_screen.h"
 #include "menus/splash_activity.h"
+#include "rooms/pimple/pimple_view.h"
+#include "rooms/spa/spa_view.h"
+#include "rooms/stand_in_room.h"
 
 namespace glimmora {
 
@@ -22,6 +26,10 @@ constexpr SceneEntry kScenes[] = {
     {"LanguageSelection", &LanguageSelection::scene},
     {"LevelScreen", &LevelScreen::scene},
     {"Hall", &Hall::scene},
+    {"Pause_Popup", &Pause_Popup::scene},
+    {"StandInRoom", &StandInRoom::scene},
+    {"SpaView", &SpaView::scene},
+    {"PimpleView", &PimpleView::scene},
 };
 
 }  // namespace

@@ -1,10 +1,24 @@
-// The level scene, still a stand-in: an empty layer, so the level map and the rooms have a
-// hall to go to until the real one is built.
+// The salon hall, the scene a level is played in: customers come in through the door, wait on
+// chairs losing patience, are dragged to stations and served with the panel's tools, each
+// tool pushing its treatment room over the hall. The class is split by responsibility:
+// hall.cpp (life and inspection), hall_layout.cpp (building), hall_customers.cpp (entries and
+// exits), hall_timers.cpp (patience, countdowns, rewards), hall_touch.cpp (serving),
+// hall_treatment.cpp (the room hand-over), hall_result.cpp (level end), hall_pause.cpp.
 #pragma once
 
+#include <array>
+#include <memory>
+
 #include "app/scene_layer.h"
+#include "hall/hall_layout.h"
+#include "platform/core/label.h"
+#include "platform/core/progress_timer.h"
+#include "platform/core/sprite.h"
+#include "platform/skeleton/skeleton_node.h"
 
 namespace glimmora {
+
+class HintAnimation;
 
 class Hall : public SceneLayer {
   public:
@@ -12,7 +26,159 @@ class Hall : public SceneLayer {
     static std::shared_ptr<Hall> create() { return createLayer<Hall>(); }
     const char* className() const override { return "Hall"; }
 
+    ~Hall() override;
     bool init() override;
+    void keyBackClicked() override;
+    bool inspectFields(eng::FieldInspector& out) const override;
+
+    // ---- customers: entry, waiting, exit ----
+    // Walks customer `customersToCome` in; n is the count before the caller took her.
+    void GirlEntry(int n);
+    void StarView();
+    void GirlChecker();
+    void Setentry();
+    // Walks customer i out through the door.
+    void GirlExit(int i);
+
+    // ---- patience, countdowns, rewards ----
+    // Starts or resumes customer i's patience from where her bar stands.
+    void DecresProgress(int i);
+    // One tick of customer i's treatment countdown.
+    void DecreaseTimer(int i);
+    // Shows customer i's reward.
+    void HidePopup(int i);
+
+    // ---- serving ----
+    // Tool count, every customer's treatments and her request icons.
+    void AddTool();
+    // Starts treatment `tool` on customer i and pushes its room; any tool but the one she
+    // needs next does nothing.
+    void CallView(int i, int tool);
+
+    // ---- level end ----
+    void LevelFailed();
+    void Level_complete_popup(bool success);
+    void callHall();
+    void callLevel();
+
+    // ---- pause ----
+    void CallPause();
+
+  protected:
+    void onTouchBegan() override;
+    void onTouchMoved() override;
+    void onTouchEnded() override;
+
+  private:
+    struct Customer {
+        // Standing (the figure that carries everything else), sitting, side, back.
+        std::array<eng::SkeletonNode*, hall::kPoses> poseFigures{};
+        eng::SkeletonNode* figure() const { return poseFigures[hall::kStanding]; }
+        eng::SkeletonNode* pose(hall::Pose p) const { return poseFigures[p]; }
+        std::array<eng::Sprite*, 7> sprites{};  // by hall::CustomerSprite
+        eng::Sprite* sprite(hall::CustomerSprite s) const {
+            return sprites[static_cast<size_t>(s)];
+        }
+        std::array<eng::Sprite*, hall::kTools> requestIcons{};
+        eng::ProgressTimer* patienceBar = nullptr;
+        eng::Label* earnedLabel = nullptr;
+        eng::Label* coinLabel = nullptr;
+        eng::Label* countdownLabel = nullptr;  // the latest treatment's
+        int countdown = 0;
+        int look = 0;  // 1..4
+        int customerCoins = 0;
+        int treatmentsLeft = 0;  // also the tool she needs next
+        int stationOf = 0;       // 1-based; 0 before she is seated
+        bool seatedFlag = false;
+        eng::Vec2 waitSpot;
+    };
+    struct Station {
+        eng::Sprite* marker = nullptr;  // its opacity says whether the station is free
+        eng::Sprite* chair = nullptr;
+    };
+
+    // hall_layout.cpp
+    void buildCustomer(int i);
+    void buildEntrance();  // door, reward probe, waiting chairs
+    void chooseWaitSpots();
+    void buildStations();  // markers, chairs, tables
+    void buildPanel();     // decor and the tools
+    void buildTop();       // counter, coin box, pause button, level progress
+
+    // hall_customers.cpp
+    // Calls the next customer in when no entry is under way and someone is left to come.
+    void takeNextCustomer();
+    void slideDoor();
+
+    // hall_timers.cpp
+    void runHintCheck();
+    void collectRewards(eng::Vec2 p);
+    void raiseProgress(int step);
+
+    // hall_touch.cpp
+    bool pickUpCustomer();
+    bool pickUpTool();
+    void dragCustomer();
+    void dragTool();
+    bool dropTool();
+    void dropCustomer();
+    void seat(int i, int station);
+    // The five conditions of a valid drop of tool k at p on customer i.
+    bool acceptsTool(int i, int tool, eng::Vec2 p) const;
+    void tintIcons(int i, int current);
+    void showHint(eng::Vec2 from, eng::Vec2 to);
+
+    // hall_treatment.cpp
+    void decorate(int i, int tool);
+    void startCountdown(int i);
+
+    // hall_result.cpp
+    bool pressPopupButtons();
+
+    // hall_pause.cpp
+    bool pressPause();
+
+    eng::Vec2 stationPoint(int station) const;
+    Customer& customer(int i) { return customers_[static_cast<size_t>(i)]; }
+    const Customer& customer(int i) const { return customers_[static_cast<size_t>(i)]; }
+
+    // ---- level state ----
+    int hallLevel_ = 0;
+    int customerCount_ = 0;
+    int customersToCome_ = 0;
+    int customersLeft_ = 0;
+    int girlsInHall_ = 0;
+    int toolCount_ = 0;
+    bool entryBusy_ = false;
+    bool levelOver_ = false;
+    bool hintMode_ = false;
+    int selectedGirl_ = 0;  // 1-based; 0 = none
+    int selectedTool_ = 0;  // 1..4; 0 = none
+    eng::Vec2 pickupPoint_;
+    int levelCoins_ = 0;
+    // Where the level progress bar is heading: the steps of collections whose delay has run.
+    float progressGoal_ = 0.f;
+
+    std::array<Customer, hall::kMaxCustomers> customers_{};
+    std::array<Station, hall::kStations> stations_{};
+    std::array<eng::Sprite*, hall::kWaitingChairs> waitingChairs_{};
+    std::array<eng::Sprite*, hall::kTools> toolSprites_{};
+    std::array<eng::Vec2, hall::kTools> toolHomes_{};
+
+    HintAnimation* hint_ = nullptr;
+    eng::Sprite* hallDoor_ = nullptr;
+    eng::Vec2 doorHome_;
+    eng::Sprite* tapProbe_ = nullptr;
+    eng::Label* countLabel_ = nullptr;
+    eng::Sprite* pauseButton_ = nullptr;
+    eng::ProgressTimer* levelProgress_ = nullptr;
+
+    // The result popup, once the level has ended.
+    bool levelWon_ = false;
+    int starsWon_ = 0;
+    eng::Layer* resultLayer_ = nullptr;
+    eng::Sprite* replayButton_ = nullptr;
+    eng::Sprite* nextButton_ = nullptr;
 };
 
 }  // namespace glimmora

@@ -11,6 +11,7 @@
 #include "platform/core/progress_timer.h"
 #include "platform/director/transition.h"
 #include "platform/engine.h"
+#include "platform/inspect/inspector.h"
 #include "platform/skeleton/skeleton_node.h"
 
 namespace glimmora::testing {
@@ -196,6 +197,8 @@ TEST(SkeletonNodes, ReportTheirAnimations) {
     json a = ok(driver, "nodes class=Skeleton tag=31")["nodes"];
     ASSERT_EQ(a.size(), 1u);
     EXPECT_EQ(a[0]["skeleton"]["loaded"], true);
+    EXPECT_EQ(a[0]["skeleton"]["file"], "skeleton/arm.json");
+    EXPECT_EQ(a[0]["skeleton"]["atlas"], "skeleton/arm.atlas");
     std::vector<std::string> names = a[0]["skeleton"]["animations"];
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"Grow", "Lift"}));
@@ -209,7 +212,45 @@ TEST(SkeletonNodes, ReportTheirAnimations) {
     const json m = ok(driver, "nodes tag=32")["nodes"];
     ASSERT_EQ(m.size(), 1u);
     EXPECT_EQ(m[0]["skeleton"]["loaded"], false);
+    EXPECT_EQ(m[0]["skeleton"]["file"], "skeleton/none.json");
     EXPECT_EQ(m[0]["skeleton"]["animations"], json::array());
+}
+
+}  // namespace
+}  // namespace glimmora::testing
+
+namespace glimmora::testing {
+namespace {
+
+// A popup-like layer that reports points and nodes, as the hall reports its customers.
+class PointsLayer : public eng::Layer {
+  public:
+    const char* className() const override { return "PointsLayer"; }
+    bool inspectFields(eng::FieldInspector& out) const override {
+        out.field("spots", std::vector<eng::Vec2>{{1.5f, -2.f}, {0.1f, 700.f}});
+        out.field("figures", std::vector<const eng::Node*>{child.get(), nullptr});
+        return true;
+    }
+    eng::NodePtr child = eng::Node::create();
+};
+
+TEST(LayerFields, GivePointsAsPairsAndNodesByTheirIds) {
+    TempFolder folder;
+    Driver driver(optionsIn(folder));
+    ok(driver, "wait 0.1");
+    eng::Node& splash = *driver.engine().director().getRunningScene()->getChildren().front();
+    auto layer = std::make_shared<PointsLayer>();
+    layer->child->setTag(44);
+    layer->addChild(layer->child);
+    splash.addChild(layer);
+
+    const json fields = driver.state()["layers"]["PointsLayer"];
+    EXPECT_EQ(fields["spots"], json::parse("[[1.5, -2.0], [0.1, 700.0]]"));
+    ASSERT_EQ(fields["figures"].size(), 2u);
+    EXPECT_TRUE(fields["figures"][1].is_null());
+    const json tagged = ok(driver, "nodes tag=44")["nodes"];
+    ASSERT_EQ(tagged.size(), 1u);
+    EXPECT_EQ(fields["figures"][0], tagged[0]["id"]);
 }
 
 }  // namespace

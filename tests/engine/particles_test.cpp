@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/asset_engine.h"
 #include "engine/draw_recorder.h"
 #include "engine/temp_assets.h"
 #include "platform/core/layer.h"
@@ -17,21 +18,12 @@ namespace {
 
 using eng::ParticleSystem;
 using enginetest::DrawRecorder;
+using enginetest::makeAssetEngine;
 using enginetest::TempAssets;
 using PositionType = eng::ParticleSystem::PositionType;
 
 constexpr float kDt = 1.f / 60.f;
 constexpr double kPi = 3.14159265358979323846;
-
-std::unique_ptr<eng::Engine> makeEngine(const std::string& assetRoot, const TempAssets& writable,
-                                        uint64_t seed = 1) {
-    eng::EngineOptions options;
-    options.assetRoot = assetRoot;
-    options.writablePath = writable.root();
-    options.seed = seed;
-    options.quietLog = true;
-    return std::make_unique<eng::Engine>(options);
-}
 
 void step(ParticleSystem& sys, int frames) {
     for (int i = 0; i < frames; ++i) sys.update(kDt);
@@ -46,7 +38,7 @@ std::vector<enginetest::DrawRecord> drawn(ParticleSystem& sys) {
 class ParticlesTest : public ::testing::Test {
   protected:
     TempAssets writable_;
-    std::unique_ptr<eng::Engine> engine_ = makeEngine(GLIMMORA_TEST_FIXTURES, writable_);
+    std::unique_ptr<eng::Engine> engine_ = makeAssetEngine(GLIMMORA_TEST_FIXTURES, writable_);
     // One a frame, half a second (30 frames) of life.
     std::shared_ptr<ParticleSystem> steady_ = ParticleSystem::create("particles/steady.plist");
 };
@@ -60,7 +52,7 @@ TEST_F(ParticlesTest, LoadsTheEmitterKeys) {
     EXPECT_FLOAT_EQ(c.startColor.g, 0.5f);
     EXPECT_FLOAT_EQ(c.endColor.a, 0.f);
     EXPECT_FLOAT_EQ(c.rotationEnd, 90.f);
-    EXPECT_TRUE(c.blendAdditive);
+    EXPECT_EQ(c.blend, eng::BlendMode::Additive);
     EXPECT_EQ(steady_->getTexture()->name, "particles/dot.png");
     EXPECT_EQ(steady_->getTexture()->size, eng::Size(8, 4));
     EXPECT_TRUE(steady_->isActive());
@@ -217,13 +209,13 @@ TEST_F(ParticlesTest, DrawsEachParticleWithItsPlaceSizeTurnAndColour) {
     // Alpha 0.5 of the particle times the system's 128.
     EXPECT_NEAR(r.params.opacity, 64, 1);
     EXPECT_EQ(r.params.tint, (eng::Color3B{255, 128, 0}));
-    EXPECT_TRUE(r.params.additive);
+    EXPECT_EQ(r.params.blend, eng::BlendMode::Additive);
 }
 
 TEST_F(ParticlesTest, TheSameSeedGivesTheSameParticles) {
     auto run = [](uint64_t seed) {
         TempAssets writable;
-        auto engine = makeEngine(GLIMMORA_TEST_FIXTURES, writable, seed);
+        auto engine = makeAssetEngine(GLIMMORA_TEST_FIXTURES, writable, seed);
         auto sys = ParticleSystem::create("particles/fountain.plist");
         step(*sys, 40);
         return drawn(*sys);
@@ -318,13 +310,13 @@ TEST(ParticlesBadFileTest, EachGivesOneLogLineAndAnEmptySystem) {
         {"life missing", replaced("<key>particleLifespan</key>", "<key>lifespan</key>")},
         {"negative count", replaced("<integer>200</integer>", "<integer>-5</integer>")},
         {"huge count", replaced("<integer>200</integer>", "<integer>99999999</integer>")},
-        {"radial emitter", replaced("<integer>0</integer>", "<integer>1</integer>")},
+        {"unknown emitter type", replaced("<integer>0</integer>", "<integer>2</integer>")},
         {"colour out of range", replaced("<key>startColorRed</key>\n    <real>1.0</real>",
                                          "<key>startColorRed</key>\n    <real>7.0</real>")},
     };
     TempAssets assets, writable;
     assets.copyFixture("particles/dot.png");
-    auto engine = makeEngine(assets.root(), writable);
+    auto engine = makeAssetEngine(assets.root(), writable);
     for (const Case& c : cases) {
         const std::string file = std::string("bad/") + c.name + ".plist";
         assets.write(file, c.bytes);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/asset_engine.h"
 #include "engine/draw_recorder.h"
 #include "engine/temp_assets.h"
 #include "platform/core/layer.h"
@@ -19,17 +20,10 @@ using eng::Rect;
 using eng::SkeletonNode;
 using eng::Vec2;
 using enginetest::DrawRecorder;
+using enginetest::makeAssetEngine;
 using enginetest::TempAssets;
 
 constexpr double kPi = 3.14159265358979323846;
-
-std::unique_ptr<eng::Engine> makeEngine(const std::string& assetRoot, const TempAssets& writable) {
-    eng::EngineOptions options;
-    options.assetRoot = assetRoot;
-    options.writablePath = writable.root();
-    options.quietLog = true;
-    return std::make_unique<eng::Engine>(options);
-}
 
 Vec2 boneAt(const SkeletonNode& node, const char* bone, Vec2 local = {0, 0}) {
     const eng::SkeletonBone* b = node.findBone(bone);
@@ -60,7 +54,7 @@ std::string replaced(std::string s, const std::string& from, const std::string& 
 class SkeletonTest : public ::testing::Test {
   protected:
     TempAssets writable_;
-    std::unique_ptr<eng::Engine> engine_ = makeEngine(GLIMMORA_TEST_FIXTURES, writable_);
+    std::unique_ptr<eng::Engine> engine_ = makeAssetEngine(GLIMMORA_TEST_FIXTURES, writable_);
     std::shared_ptr<SkeletonNode> arm_ =
         SkeletonNode::create("skeleton/arm.json", "skeleton/arm.atlas", 1.f);
 };
@@ -277,7 +271,7 @@ TEST(SkeletonAtlasTest, PageSizeComesFromTheImageWhenTheAtlasLeavesItOut) {
     assets.copyFixture("skeleton/arm.png");
     assets.write("skeleton/arm.atlas",
                  replaced(TempAssets::readFixture("skeleton/arm.atlas"), "size: 64,32\n", ""));
-    auto engine = makeEngine(assets.root(), writable);
+    auto engine = makeAssetEngine(assets.root(), writable);
     auto node = SkeletonNode::create("skeleton/arm.json", "skeleton/arm.atlas", 1.f);
     ASSERT_FALSE(node->isEmpty());
     DrawRecorder recorder;
@@ -355,12 +349,15 @@ TEST(SkeletonBadFileTest, EachGivesOneLogLineAndAnEmptySkeleton) {
         {"atlas of regions only", json, atlas.substr(atlas.find("upper"))},
         {"region missing", json, atlas.substr(0, atlas.find("lower"))},
         {"region number garbled", json, replaced(atlas, "xy: 20, 4", "xy: twenty, 4")},
-        {"region rotated", json, replaced(atlas, "rotate: false", "rotate: true")},
+        {"region turned by an eighth", json, replaced(atlas, "rotate: false", "rotate: 45")},
+        // Upright the region would fit (y 15 + 10); turned it needs 20 rows from y 15.
+        {"turned footprint outside its page", json,
+         replaced(replaced(atlas, "rotate: false", "rotate: true"), "xy: 0, 0", "xy: 0, 15")},
         {"region outside its page", json, replaced(atlas, "size: 64,32", "size: 30,32")},
     };
     TempAssets assets, writable;
     assets.copyFixture("skeleton/arm.png");
-    auto engine = makeEngine(assets.root(), writable);
+    auto engine = makeAssetEngine(assets.root(), writable);
     for (const Case& c : cases) {
         const std::string base = std::string("skeleton/") + c.name;
         if (c.json != "-") assets.write(base + ".json", c.json);
@@ -389,7 +386,7 @@ TEST(SkeletonBadFileTest, MissingPageImageDrawsAPlaceholderWithOneLogLine) {
     assets.copyFixture("skeleton/arm.json");
     assets.write("skeleton/arm.atlas",
                  replaced(TempAssets::readFixture("skeleton/arm.atlas"), "arm.png", "gone.png"));
-    auto engine = makeEngine(assets.root(), writable);
+    auto engine = makeAssetEngine(assets.root(), writable);
     auto node = SkeletonNode::create("skeleton/arm.json", "skeleton/arm.atlas", 1.f);
     EXPECT_FALSE(node->isEmpty());
     ASSERT_EQ(engine->events().logs.size(), 1u);

@@ -121,8 +121,9 @@ void board(Canvas& c, const ImageSpec& s, const PaintContext& ctx) {
     c.roundRectVertical(2, 2, w - 4, h - 8, r, col.lighter(0.15f), col.darker(0.08f));
     c.roundRectOutline(5, 5, w - 10, h - 14, r - 3, 6, col.darker(0.35f));
     const float inset = std::min(w, h) * 0.06f + 10;
+    // inner= sets how much lighter the inner panel is (a darker one carries white text).
     c.roundRect(inset, inset, w - 2 * inset, h - 2 * inset - 6, std::max(8.f, r - inset / 2),
-                col.lighter(0.55f).withAlpha(200));
+                col.lighter(s.number("inner", 0.55f)).withAlpha(200));
     if (s.has("header")) {
         const Colour hc = s.colourParam("header", col.darker(0.2f));
         const float hw = w * 0.72f, hh = std::min(64.f, h * 0.14f);

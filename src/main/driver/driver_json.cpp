@@ -116,6 +116,8 @@ void addKindFields(const eng::Node& node, json& o, bool withChildren, uint64_t i
     }
     if (auto* skeleton = dynamic_cast<const eng::SkeletonNode*>(&node)) {
         o["skeleton"] = {{"loaded", !skeleton->isEmpty()},
+                         {"file", skeleton->getJsonFile()},
+                         {"atlas", skeleton->getAtlasFile()},
                          {"animations", skeleton->getAnimationNames()}};
         const std::string playing = skeleton->getCurrentAnimationName(0);
         o["animation"] = playing.empty() ? json() : json(playing);
@@ -197,12 +199,12 @@ json storeJson(const eng::SettingsStore& store) {
     return out;
 }
 
-json layersJson(const eng::Node& root) {
+json layersJson(const eng::Node& root, uint64_t idBase) {
     json out = json::object();
     forEachNode(root, [&](const eng::Node& node, const std::string&) {
         auto* layer = dynamic_cast<const eng::Layer*>(&node);
         if (!layer) return;
-        JsonFieldInspector inspector;
+        JsonFieldInspector inspector(idBase);
         if (!layer->inspectFields(inspector)) return;
         std::string key = node.className();
         for (int n = 2; out.contains(key); ++n)

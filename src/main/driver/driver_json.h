@@ -35,7 +35,8 @@ void forEachNode(const eng::Node& root, const NodeVisitor& visit);
 nlohmann::json globalsJson();
 nlohmann::json storeJson(const eng::SettingsStore& store);
 // The inspectable layers under root, by class ("Hall"); a second one of a class is "Hall#2".
-nlohmann::json layersJson(const eng::Node& root);
+// Node lists in their fields give node ids relative to idBase.
+nlohmann::json layersJson(const eng::Node& root, uint64_t idBase);
 // sounds, java, log, boxes, notifications: the events with t >= since.
 nlohmann::json logJson(const eng::EventLog& events, double since);
 

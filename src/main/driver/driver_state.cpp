@@ -24,7 +24,7 @@ nlohmann::json Driver::state() const {
     s["transition"] = director.isInTransition();
     s["globals"] = globalsJson();
     s["store"] = storeJson(engine_->store());
-    s["layers"] = current ? layersJson(*current) : json::object();
+    s["layers"] = current ? layersJson(*current, idBase_) : json::object();
     // The scene on stage; a transition node carries its incoming and outgoing scenes.
     eng::Scene* onStage = director.getRunningScene();
     s["tree"] = onStage ? nodeJson(*onStage, true, idBase_) : json();

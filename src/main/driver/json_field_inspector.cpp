@@ -1,4 +1,5 @@
-// Layer fields as JSON: floats in their shortest exact form, node pointers by class.
+// Layer fields as JSON: floats in their shortest exact form, node pointers by class, node
+// lists by id.
 #include "main/driver/json_field_inspector.h"
 
 #include "main/driver/driver_json.h"
@@ -32,6 +33,18 @@ void JsonFieldInspector::field(const std::string& name, const std::vector<float>
 void JsonFieldInspector::field(const std::string& name, const std::vector<bool>& v) {
     nlohmann::json list = nlohmann::json::array();
     for (bool b : v) list.push_back(b);
+    fields_[name] = std::move(list);
+}
+
+void JsonFieldInspector::field(const std::string& name, const std::vector<eng::Vec2>& v) {
+    nlohmann::json list = nlohmann::json::array();
+    for (eng::Vec2 p : v) list.push_back({number(p.x), number(p.y)});
+    fields_[name] = std::move(list);
+}
+void JsonFieldInspector::field(const std::string& name, const std::vector<const eng::Node*>& v) {
+    nlohmann::json list = nlohmann::json::array();
+    for (const eng::Node* n : v)
+        list.push_back(n ? nlohmann::json(n->id() - idBase_) : nlohmann::json());
     fields_[name] = std::move(list);
 }
 

@@ -14,6 +14,12 @@ struct Texture {
     std::string name;      // asset file name, as the game asked for it
     Size size;             // pixels = design units
     bool missing = false;  // the file could not be read: drawn as a placeholder
+    // Set when the image's colours are stored multiplied by their alpha (some atlas pages):
+    // the back-end divides them back out when it decodes the pixels.
+    bool premultiplied = false;
+    // An image file's bytes held in memory (embedded in another file), decoded instead of
+    // reading a file called name; null for ordinary images.
+    std::shared_ptr<const std::string> encoded;
     // Back-end pixels (an SDL texture, say), created lazily by the renderer.
     std::shared_ptr<void> backend;
 };
@@ -35,6 +41,10 @@ class TextureCache {
     // The cached texture, loading it on first use. Never null: a missing image gives a
     // placeholder texture (one log line the first time).
     TexturePtr addImage(const std::string& name);
+    // A texture from an image file's bytes (PNG or TIFF) kept in memory; name is the cache
+    // key and what logs call it. Never null: bytes that are not an image of a plausible size
+    // give a placeholder (one log line).
+    TexturePtr addImageData(const std::string& name, std::string bytes);
     // Forgets every entry; textures still held by nodes stay alive with them.
     void removeAllTextures() { cache_.clear(); }
     size_t size() const { return cache_.size(); }

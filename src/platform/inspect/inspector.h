@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/types.h"
+
 namespace eng {
 
 class Node;
@@ -21,6 +23,10 @@ class FieldInspector {
     virtual void field(const std::string& name, const std::vector<int>& v) = 0;
     virtual void field(const std::string& name, const std::vector<float>& v) = 0;
     virtual void field(const std::string& name, const std::vector<bool>& v) = 0;
+    // Points, as [x, y] pairs.
+    virtual void field(const std::string& name, const std::vector<Vec2>& v) = 0;
+    // Nodes by identity (null entries allowed), so a tool can find them in the tree.
+    virtual void field(const std::string& name, const std::vector<const Node*>& v) = 0;
     void field(const std::string& name, const char* v) { field(name, std::string(v)); }
 };
 

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "platform/engine.h"
+#include "platform/particles/particle_texture.h"
 #include "platform/render/renderer.h"
 
 namespace eng {
@@ -41,14 +42,16 @@ std::shared_ptr<ParticleSystem> ParticleSystem::create(const std::string& file) 
     auto sys = std::make_shared<ParticleSystem>();
     Engine& engine = Engine::current();
     std::string error;
-    std::optional<EmitterConfig> config = EmitterConfig::load(file, error);
+    std::string note;
+    std::optional<EmitterConfig> config = EmitterConfig::load(file, error, &note);
     if (!config) {
         engine.platform().log("ParticleSystem: cannot load %s: %s", file.c_str(), error.c_str());
         return sys;
     }
+    if (!note.empty()) engine.platform().log("ParticleSystem: %s: %s", file.c_str(), note.c_str());
     sys->config_ = std::move(*config);
     sys->empty_ = false;
-    sys->texture_ = engine.textures().addImage(sys->config_.textureFileName);
+    sys->texture_ = loadEmitterTexture(sys->config_, file);
     sys->particles_.reserve(static_cast<size_t>(sys->config_.maxParticles));
     sys->active_ = true;
     ParticleSystem* self = sys.get();  // the timer dies with the node
@@ -86,8 +89,11 @@ void ParticleSystem::update(float dt) {
             particles_.pop_back();
             continue;
         }
-        p.velocity = p.velocity + config_.gravity * dt;
-        p.pos = p.pos + p.velocity * dt;
+        if (config_.mode == EmitterConfig::Mode::Radius) {
+            moveRadius(p, dt);
+        } else {
+            moveGravity(p, dt);
+        }
         p.color.r += p.deltaColor.r * dt;
         p.color.g += p.deltaColor.g * dt;
         p.color.b += p.deltaColor.b * dt;
@@ -96,9 +102,9 @@ void ParticleSystem::update(float dt) {
         p.rotation += p.deltaRotation * dt;
         ++i;
     }
-    if (active_ && config_.emissionRate > 0.f) {
+    if (active_) {
         const size_t max = static_cast<size_t>(config_.maxParticles);
-        if (particles_.size() < max) {
+        if (particles_.size() < max && config_.emissionRate > 0.f) {
             emitCounter_ += static_cast<double>(dt) * config_.emissionRate;
             // Round-off must not cost a particle: 60 per second at 60 frames is one a frame.
             const double owed = std::floor(emitCounter_ + 1e-6);
@@ -108,10 +114,30 @@ void ParticleSystem::update(float dt) {
             if (particles_.size() + n >= max) emitCounter_ = 0;
             emit(n);
         }
+        // The duration runs even at a rate of 0, so such a system still finishes.
         elapsed_ += dt;
         if (config_.duration >= 0.f && elapsed_ >= config_.duration) stopSystem();
     }
     finishIfDone();
+}
+
+// Gravity, plus the pull away from the origin and the push around it, both along the
+// particle's current offset.
+void ParticleSystem::moveGravity(Particle& p, float dt) const {
+    Vec2 radial;
+    const float len = p.pos.length();
+    if (len > 0.f) radial = p.pos * (1.f / len);
+    const Vec2 tangential(-radial.y, radial.x);
+    const Vec2 accel = config_.gravity + radial * p.radialAccel + tangential * p.tangentialAccel;
+    p.velocity = p.velocity + accel * dt;
+    p.pos = p.pos + p.velocity * dt;
+}
+
+// The editor draws a particle of angle a on the opposite side of its origin (a + 180 degrees).
+void ParticleSystem::moveRadius(Particle& p, float dt) {
+    p.angle += p.turnRate * dt;
+    p.radius += p.deltaRadius * dt;
+    p.pos = Vec2(-std::cos(p.angle), -std::sin(p.angle)) * p.radius;
 }
 
 void ParticleSystem::emit(size_t count) {
@@ -119,6 +145,9 @@ void ParticleSystem::emit(size_t count) {
     Random& random = Engine::current().random();
     auto spread = [&random](float variance) {
         return variance * static_cast<float>(random.uniformReal() * 2.0 - 1.0);
+    };
+    auto spreadIfAny = [&spread](float variance) {
+        return variance != 0.f ? spread(variance) : 0.f;
     };
     Vec2 origin;
     if (positionType_ == PositionType::Free) {
@@ -135,8 +164,8 @@ void ParticleSystem::emit(size_t count) {
         const float life = std::max(0.f, c.life + spread(c.lifeVariance));
         p.timeToLive = life;
         const float angle = (c.angle + spread(c.angleVariance)) * kDegToRad;
-        const float speed = c.speed + spread(c.speedVariance);
-        p.velocity = Vec2(std::cos(angle), std::sin(angle)) * speed;
+        const bool radius = c.mode == EmitterConfig::Mode::Radius;
+        const float speed = radius ? 0.f : c.speed + spread(c.speedVariance);
         const float startSize = std::max(0.f, c.startSize + spread(c.startSizeVariance));
         const float endSize = std::max(0.f, c.endSize + spread(c.endSizeVariance));
         const Color4F start{clamp01(c.startColor.r + spread(c.startColorVariance.r)),
@@ -157,6 +186,21 @@ void ParticleSystem::emit(size_t count) {
                         (end.b - start.b) * perSecond, (end.a - start.a) * perSecond};
         p.rotation = rotStart;
         p.deltaRotation = (rotEnd - rotStart) * perSecond;
+        if (radius) {
+            // Radius particles circle the origin itself: the position variance is not used.
+            p.angle = angle;
+            p.turnRate = (c.rotatePerSecond + spread(c.rotatePerSecondVariance)) * kDegToRad;
+            p.radius = c.startRadius + spread(c.startRadiusVariance);
+            const float endRadius = c.endRadius + spread(c.endRadiusVariance);
+            p.deltaRadius = (endRadius - p.radius) * perSecond;
+            moveRadius(p, 0.f);
+        } else {
+            p.velocity = Vec2(std::cos(angle), std::sin(angle)) * speed;
+            // Drawn only when they vary, so emitters without them keep their sequence.
+            p.radialAccel = c.radialAccel + spreadIfAny(c.radialAccelVariance);
+            p.tangentialAccel = c.tangentialAccel + spreadIfAny(c.tangentialAccelVariance);
+            if (c.rotationIsDir) p.rotation = -angle / kDegToRad;
+        }
         particles_.push_back(p);
     }
 }
@@ -187,12 +231,13 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& toWorld) {
     const float nodeAlpha = getOpacity() / 255.f;
     const Color3B tint = getColor();
     DrawParams params;
-    params.additive = config_.blendAdditive;
+    params.blend = config_.blend;
     for (const Particle& p : particles_) {
         if (p.size <= 0.f) continue;
         const uint8_t opacity = toByte(p.color.a * nodeAlpha);
         if (opacity == 0) continue;
         Vec2 at = p.pos;
+        if (config_.yFlipped) at.y = -at.y;
         if (positionType_ != PositionType::Grouped) at = at + toNode.apply(p.origin);
         params.toWorld = toWorld.concat(placeAt(at, p.rotation));
         params.opacity = opacity;

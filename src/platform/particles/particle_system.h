@@ -1,6 +1,7 @@
-// A gravity particle emitter node loaded from a ".plist" emitter file. It emits and moves its
-// particles in a per-node scheduler update (so it pauses with its scene), drawing each one as
-// its texture scaled to the particle's size. Randomness comes from the engine's generator only.
+// A particle emitter node loaded from a ".plist" emitter file, gravity or radius kind. It emits
+// and moves its particles in a per-node scheduler update (so it pauses with its scene), drawing
+// each one as its texture scaled to the particle's size. Randomness comes from the engine's
+// generator only.
 #pragma once
 
 #include <memory>
@@ -57,7 +58,7 @@ class ParticleSystem : public Node {
     float getDuration() const { return config_.duration; }
     void setEmissionRate(float r) { config_.emissionRate = r < 0 ? 0.f : r; }
     float getEmissionRate() const { return config_.emissionRate; }
-    bool isBlendAdditive() const { return config_.blendAdditive; }
+    bool isBlendAdditive() const { return config_.blend == BlendMode::Additive; }
     // Removes the system from its parent once it has stopped and its last particle is gone.
     void setAutoRemoveOnFinish(bool v) { autoRemove_ = v; }
     bool isAutoRemoveOnFinish() const { return autoRemove_; }
@@ -71,14 +72,22 @@ class ParticleSystem : public Node {
 
   private:
     struct Particle {
-        Vec2 pos;       // offset from where it was emitted, in the system's space
-        Vec2 origin;    // where it was emitted: world space (free) or parent space (relative)
-        Vec2 velocity;  // design units per second
+        Vec2 pos;     // offset from where it was emitted, in the system's space
+        Vec2 origin;  // where it was emitted: world space (free) or parent space (relative)
         Color4F color, deltaColor;
         float size = 0, deltaSize = 0;
         float rotation = 0, deltaRotation = 0;  // degrees, clockwise
         float timeToLive = 0;                   // seconds
+        // Gravity mode.
+        Vec2 velocity;  // design units per second
+        float radialAccel = 0, tangentialAccel = 0;
+        // Radius mode.
+        float angle = 0, turnRate = 0;      // radians, radians per second, counter-clockwise
+        float radius = 0, deltaRadius = 0;  // design units, per second
     };
+
+    void moveGravity(Particle& p, float dt) const;
+    static void moveRadius(Particle& p, float dt);
 
     void emit(size_t count);
     void finishIfDone();

@@ -2,6 +2,8 @@
 // the SDL renderer draws into a window or an off-screen surface, and into render targets.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "platform/core/texture.h"
@@ -12,12 +14,25 @@ namespace eng {
 class Label;
 class Node;
 
+// How a drawing's colour meets what is below it (straight, not premultiplied, alpha).
+enum class BlendMode {
+    Normal,    // covers by its alpha
+    Additive,  // adds its colour, weighted by its alpha (glows)
+    Multiply,  // darkens: multiplies what is below by its colour, weighted by its alpha
+};
+
 struct DrawParams {
     AffineTransform toWorld;  // node space -> world space
     uint8_t opacity = 255;
     Color3B tint = kWhite;
     bool flipX = false, flipY = false;
-    bool additive = false;  // adds its colour to what is below (glowing particles)
+    BlendMode blend = BlendMode::Normal;
+};
+
+// A corner of a textured triangle: node space, and texture pixels (origin bottom left, like
+// the source rectangles of drawTexture).
+struct TexturedVertex {
+    Vec2 pos, uv;
 };
 
 class Renderer {
@@ -33,6 +48,11 @@ class Renderer {
     // rectangle dst.
     virtual void drawTexture(const Texture&, const Rect& /*src*/, const Rect& /*dst*/,
                              const DrawParams&) {}
+    // Draws textured triangles (meshes): each three indices into vertices make one. Indices
+    // out of range are skipped.
+    virtual void drawTriangles(const Texture&, const TexturedVertex* /*vertices*/,
+                               size_t /*vertexCount*/, const uint16_t* /*indices*/,
+                               size_t /*indexCount*/, const DrawParams&) {}
     // Draws the label's text centred in its content rectangle, coloured by params.tint.
     virtual void drawLabel(Label&, const DrawParams&) {}
     // Full-screen colour wash (transitions).

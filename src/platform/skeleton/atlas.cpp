@@ -47,13 +47,26 @@ bool parseNumbers(const std::string& text, float* out, size_t count) {
     return true;
 }
 
+// "true" / "false" (old atlases) or degrees (new ones).
+bool parseRotation(const std::string& value, int& degrees) {
+    if (value == "true") return degrees = 90, true;
+    if (value == "false") return degrees = 0, true;
+    float v = 0;
+    if (!parseNumbers(value, &v, 1)) return false;
+    degrees = static_cast<int>(v);
+    return v == degrees && (degrees == 0 || degrees == 90 || degrees == 180 || degrees == 270);
+}
+
 }  // namespace
 
 std::optional<Atlas> Atlas::parse(const std::string& text, std::string& error) {
     Atlas atlas;
     bool expectPage = true;
     bool regionOpen = false;
-    std::vector<bool> regionHasSize;
+    struct Seen {
+        bool size = false, original = false;
+    };
+    std::vector<Seen> seen;
     size_t lineNo = 0;
     size_t start = 0;
     while (start <= text.size()) {
@@ -81,44 +94,54 @@ std::optional<Atlas> Atlas::parse(const std::string& text, std::string& error) {
                 return std::nullopt;
             }
             expectPage = false;
-            float v[4];
+            float v[4] = {0, 0, 0, 0};
+            const auto numbers = [&](size_t count) {
+                if (parseNumbers(value, v, count)) return true;
+                error = where + ": bad " + key + " '" + value + "'";
+                return false;
+            };
             if (!regionOpen) {
                 AtlasPage& page = atlas.pages_.back();
                 if (key == "size") {
-                    if (!parseNumbers(value, v, 2) || v[0] < 0 || v[1] < 0) {
+                    if (!numbers(2)) return std::nullopt;
+                    if (v[0] < 0 || v[1] < 0) {
                         error = where + ": bad page size '" + value + "'";
                         return std::nullopt;
                     }
                     page.size = {v[0], v[1]};
+                } else if (key == "pma") {
+                    page.premultiplied = value == "true";
                 }
                 continue;  // format, filter, repeat: nothing to do for us
             }
             AtlasRegion& region = atlas.regions_.back();
             if (key == "rotate") {
-                if (value != "false") {
-                    error = where + ": rotated region '" + region.name + "' is not supported";
+                if (!parseRotation(value, region.rotation)) {
+                    error = where + ": region '" + region.name + "' is rotated by '" + value +
+                            "', not a quarter turn";
                     return std::nullopt;
                 }
-            } else if (key == "xy" || key == "size") {
-                if (!parseNumbers(value, v, 2) || v[0] < 0 || v[1] < 0) {
-                    error = where + ": bad " + key + " '" + value + "'";
-                    return std::nullopt;
-                }
-                if (key == "xy") {
-                    region.x = v[0], region.y = v[1];
-                } else {
-                    region.width = v[0], region.height = v[1];
-                    regionHasSize.back() = true;
-                }
-            } else if (key == "bounds") {
-                if (!parseNumbers(value, v, 4) || v[0] < 0 || v[1] < 0 || v[2] < 0 || v[3] < 0) {
-                    error = where + ": bad bounds '" + value + "'";
-                    return std::nullopt;
-                }
-                region.x = v[0], region.y = v[1], region.width = v[2], region.height = v[3];
-                regionHasSize.back() = true;
+                continue;
             }
-            continue;  // orig, offset, index: the packer never trims, so nothing to do
+            const bool known = key == "xy" || key == "size" || key == "bounds" || key == "orig" ||
+                               key == "offset" || key == "offsets";
+            if (!known) continue;  // index, split, pad and the editor's own values
+            const size_t count = key == "bounds" || key == "offsets" ? 4 : 2;
+            if (!numbers(count)) return std::nullopt;
+            const bool negative = v[0] < 0 || v[1] < 0 || v[2] < 0 || v[3] < 0;
+            if (negative && key != "offset" && key != "offsets") {
+                error = where + ": bad " + key + " '" + value + "'";
+                return std::nullopt;
+            }
+            if (key == "xy" || key == "bounds") region.x = v[0], region.y = v[1];
+            if (key == "size") region.width = v[0], region.height = v[1];
+            if (key == "bounds") region.width = v[2], region.height = v[3];
+            if (key == "size" || key == "bounds") seen.back().size = true;
+            if (key == "offset" || key == "offsets") region.offsetX = v[0], region.offsetY = v[1];
+            if (key == "orig") region.originalWidth = v[0], region.originalHeight = v[1];
+            if (key == "offsets") region.originalWidth = v[2], region.originalHeight = v[3];
+            if (key == "orig" || key == "offsets") seen.back().original = true;
+            continue;
         }
         if (expectPage) {
             atlas.pages_.push_back(AtlasPage{line, {}});
@@ -126,7 +149,7 @@ std::optional<Atlas> Atlas::parse(const std::string& text, std::string& error) {
             regionOpen = false;
         } else {
             atlas.regions_.push_back(AtlasRegion{line, atlas.pages_.size() - 1});
-            regionHasSize.push_back(false);
+            seen.push_back({});
             regionOpen = true;
         }
     }
@@ -135,14 +158,21 @@ std::optional<Atlas> Atlas::parse(const std::string& text, std::string& error) {
         return std::nullopt;
     }
     for (size_t i = 0; i < atlas.regions_.size(); ++i) {
-        const AtlasRegion& r = atlas.regions_[i];
-        if (!regionHasSize[i]) {
+        AtlasRegion& r = atlas.regions_[i];
+        if (!seen[i].size) {
             error = "region '" + r.name + "' has no size";
             return std::nullopt;
         }
+        if (!seen[i].original) r.originalWidth = r.width, r.originalHeight = r.height;
+        if (r.offsetX < 0 || r.offsetY < 0 || r.offsetX + r.width > r.originalWidth + 0.5f ||
+            r.offsetY + r.height > r.originalHeight + 0.5f) {
+            error = "region '" + r.name + "' does not fit in its original size";
+            return std::nullopt;
+        }
         const Size page = atlas.pages_[r.page].size;
+        const Rect f = r.footprint();
         if (page.width > 0 && page.height > 0 &&
-            (r.x + r.width > page.width || r.y + r.height > page.height)) {
+            (f.maxX() > page.width || f.maxY() > page.height)) {
             error = "region '" + r.name + "' lies outside its page";
             return std::nullopt;
         }

@@ -1,33 +1,19 @@
-// Bone maths: a bone's local transform is translate(x, y) * rotate(ccw) * scale(sx, sy), and
-// its world transform is its parent's world times that. The skeleton's counter-clockwise
-// degrees stay inside this file; the node's own rotation (clockwise) comes in through the
-// node transform like for any other node.
+// Tracks, events and the pose. Every frame starts from the setup pose (bones, slot colours,
+// draw order, constraint mixes, no deformation); the tracks' animations write over it in track
+// order; attachments alone are state, kept as last set. Events are gathered while the tracks
+// advance and handed to the listener once the pose is complete.
 #include "platform/skeleton/skeleton_node.h"
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "platform/engine.h"
-#include "platform/render/renderer.h"
 
 namespace eng {
 
 namespace {
 
 constexpr int kMaxTracks = 16;  // far more than any scene uses; bounds a bad index
-constexpr float kDegToRad = 3.14159265358979323846f / 180.f;
-
-AffineTransform localTransform(const BonePose& p) {
-    const float r = p.rotation * kDegToRad;
-    const float cs = std::cos(r), sn = std::sin(r);
-    // Counter-clockwise in a y-up space.
-    return {cs * p.scaleX, sn * p.scaleX, -sn * p.scaleY, cs * p.scaleY, p.x, p.y};
-}
-
-Rect quadOf(const RegionAttachment& att) {
-    return Rect(-att.width * 0.5f, -att.height * 0.5f, att.width, att.height);
-}
 
 }  // namespace
 
@@ -37,18 +23,36 @@ SkeletonNode::~SkeletonNode() = default;
 std::shared_ptr<SkeletonNode> SkeletonNode::create(const std::string& jsonFile,
                                                    const std::string& atlasFile, float scale) {
     auto node = std::make_shared<SkeletonNode>();
-    std::string error;
-    node->data_ = SkeletonData::load(jsonFile, atlasFile, scale, error);
+    node->jsonFile_ = jsonFile;
+    node->atlasFile_ = atlasFile;
+    std::string error, skipped;
+    Platform& platform = Engine::current().platform();
+    node->data_ = SkeletonData::load(jsonFile, atlasFile, scale, error, &skipped);
     if (!node->data_) {
-        Engine::current().platform().log("Skeleton: cannot load %s with %s: %s", jsonFile.c_str(),
-                                         atlasFile.c_str(), error.c_str());
+        platform.log("Skeleton: cannot load %s with %s: %s", jsonFile.c_str(), atlasFile.c_str(),
+                     error.c_str());
         return node;
     }
-    for (const BoneData& b : node->data_->bones()) {
+    if (!skipped.empty()) {
+        platform.log("Skeleton: %s: not drawn or not applied: %s", jsonFile.c_str(),
+                     skipped.c_str());
+    }
+    const SkeletonData& d = *node->data_;
+    for (const BoneData& b : d.bones()) {
         node->bones_.push_back(SkeletonBone{&b, b.setup, {}});
         node->setup_.push_back(b.setup);
     }
-    node->shown_.assign(node->data_->slots().size(), nullptr);
+    const size_t slots = d.slots().size();
+    node->shown_.assign(slots, nullptr);
+    PoseState& s = node->state_;
+    s.bones = node->setup_;
+    s.slotColors.resize(slots);
+    s.attachmentNames.resize(slots);
+    s.drawOrder.resize(slots);
+    s.deform.resize(slots);
+    s.ik.resize(d.ikConstraints().size());
+    s.transforms.resize(d.transformConstraints().size());
+    node->dirty_.resize(d.bones().size());
     node->setToSetupPose();
     SkeletonNode* self = node.get();  // the timer dies with the node
     node->schedule(
@@ -130,8 +134,9 @@ std::vector<std::string> SkeletonNode::getAnimationNames() const {
     return names;
 }
 
-void SkeletonNode::advance(Track& t, float dt) {
+void SkeletonNode::advance(int index, Track& t, float dt) {
     if (!t.current.animation) return;
+    float from = t.current.time;
     t.current.time += dt;
     while (!t.queue.empty()) {
         const float duration = t.current.animation->duration();
@@ -145,45 +150,112 @@ void SkeletonNode::advance(Track& t, float dt) {
             }
         }
         if (t.current.time < start) break;
+        collectEvents(index, t.current, from, start);
         const float over = t.current.time - start;
         t.current = t.queue.front();
         t.current.time = over;
         t.queue.pop_front();
+        from = 0;
+    }
+    collectEvents(index, t.current, from, t.current.time);
+}
+
+// Keys in [from, to) of the entry's own time; a loop wrap also takes the keys at the very end.
+// However far one step jumps, each key is reported at most twice.
+void SkeletonNode::collectEvents(int index, const Entry& e, float from, float to) {
+    const Animation* a = e.animation;
+    if (!a || a->events.empty() || to <= from) return;
+    const auto add = [&](const EventKey& k) { pending_.push_back(Pending{index, a, &k}); };
+    const float d = a->duration();
+    if (!e.loop || d <= 0.f) {
+        a->eventsBetween(from, to, false, add);
+        return;
+    }
+    const float loopsBefore = std::floor(from / d), loopsAfter = std::floor(to / d);
+    const float lo = from - loopsBefore * d, hi = to - loopsAfter * d;
+    if (loopsBefore == loopsAfter) {
+        a->eventsBetween(lo, hi, false, add);
+        return;
+    }
+    a->eventsBetween(lo, d, true, add);
+    if (loopsAfter - loopsBefore > 1.f) a->eventsBetween(0.f, d, true, add);
+    a->eventsBetween(0.f, hi, false, add);
+}
+
+void SkeletonNode::fireEvents() {
+    if (pending_.empty()) return;
+    if (!listener_) {
+        pending_.clear();
+        return;
+    }
+    // The listener may drop the last reference to us, or start other animations.
+    std::shared_ptr<Node> keep = shared_from_this();
+    const std::vector<Pending> events = std::move(pending_);
+    pending_.clear();
+    const EventListener listener = listener_;
+    for (const Pending& p : events) {
+        SkeletonEvent e;
+        e.track = p.track;
+        e.animation = p.animation->name();
+        e.name = p.key->data->name;
+        e.time = p.key->time;
+        e.intValue = p.key->intValue;
+        e.floatValue = p.key->floatValue;
+        e.stringValue = p.key->stringValue;
+        e.audio = p.key->data->audio;
+        e.volume = p.key->volume;
+        e.balance = p.key->balance;
+        listener(*this, e);
     }
 }
 
 void SkeletonNode::update(float dt) {
     if (!data_) return;
     const float step = dt * timeScale_;
-    for (Track& t : tracks_) advance(t, step);
+    for (size_t i = 0; i < tracks_.size(); ++i) advance(static_cast<int>(i), tracks_[i], step);
     applyPose();
+    fireEvents();
 }
 
 // ---- pose ----
 
-void SkeletonNode::applyPose() {
-    if (!data_) return;
-    std::vector<BonePose> pose = setup_;
-    for (const Track& t : tracks_) {
-        const Entry& e = t.current;
-        if (!e.animation) continue;
-        const float duration = e.animation->duration();
-        float time = std::max(0.f, e.time);
-        // A finished one-shot animation holds its last pose.
-        time = e.loop && duration > 0.f ? std::fmod(time, duration) : std::min(time, duration);
-        e.animation->apply(time, setup_, pose);
-    }
-    for (size_t i = 0; i < bones_.size(); ++i) bones_[i].pose = pose[i];
-    updateWorldTransforms();
+float SkeletonNode::sampleTime(const Entry& e) const {
+    const float duration = e.animation->duration();
+    const float time = std::max(0.f, e.time);
+    // A finished one-shot animation holds its last pose.
+    return e.loop && duration > 0.f ? std::fmod(time, duration) : std::min(time, duration);
 }
 
-void SkeletonNode::updateWorldTransforms() {
-    for (SkeletonBone& b : bones_) {
-        const AffineTransform local = localTransform(b.pose);
-        const int parent = b.data->parent;
-        // Parents come before their children, so theirs is already up to date.
-        b.world = parent < 0 ? local : bones_[static_cast<size_t>(parent)].world.concat(local);
+void SkeletonNode::applyPose() {
+    if (!data_) return;
+    const SkeletonData& d = *data_;
+    PoseState& s = state_;
+    s.bones = setup_;
+    for (size_t i = 0; i < d.slots().size(); ++i) {
+        s.slotColors[i] = d.slots()[i].color;
+        s.attachmentNames[i] = nullptr;
+        s.drawOrder[i] = i;
+        s.deform[i].clear();
     }
+    for (size_t i = 0; i < s.ik.size(); ++i) s.ik[i] = d.ikConstraints()[i].setup;
+    for (size_t i = 0; i < s.transforms.size(); ++i)
+        s.transforms[i] = d.transformConstraints()[i].setup;
+    for (const Track& t : tracks_) {
+        if (t.current.animation) t.current.animation->applyAttachments(sampleTime(t.current), s);
+    }
+    for (size_t i = 0; i < shown_.size(); ++i) {
+        const std::string* name = s.attachmentNames[i];
+        if (!name) continue;
+        // A key naming what the skin lacks shows nothing, as the editor does.
+        bool known = false;
+        shown_[i] = name->empty() ? nullptr : lookUp(i, *name, known);
+    }
+    for (const Track& t : tracks_) {
+        if (t.current.animation)
+            t.current.animation->apply(sampleTime(t.current), setup_, shown_, s);
+    }
+    for (size_t i = 0; i < bones_.size(); ++i) bones_[i].pose = s.bones[i];
+    updateWorldTransforms();
 }
 
 void SkeletonNode::setToSetupPose() {
@@ -193,6 +265,11 @@ void SkeletonNode::setToSetupPose() {
 
 void SkeletonNode::setBonesToSetupPose() {
     for (size_t i = 0; i < bones_.size(); ++i) bones_[i].pose = setup_[i];
+    if (!data_) return;
+    for (size_t i = 0; i < state_.ik.size(); ++i) state_.ik[i] = data_->ikConstraints()[i].setup;
+    for (size_t i = 0; i < state_.transforms.size(); ++i) {
+        state_.transforms[i] = data_->transformConstraints()[i].setup;
+    }
     updateWorldTransforms();
 }
 
@@ -200,23 +277,55 @@ void SkeletonNode::setSlotsToSetupPose() {
     if (!data_) return;
     const auto& slots = data_->slots();
     for (size_t i = 0; i < slots.size(); ++i) {
-        const auto it = slots[i].attachments.find(slots[i].attachment);
-        shown_[i] = it == slots[i].attachments.end() ? nullptr : &it->second;
+        bool known = false;
+        shown_[i] = slots[i].attachment.empty() ? nullptr : lookUp(i, slots[i].attachment, known);
+        state_.slotColors[i] = slots[i].color;
+        state_.drawOrder[i] = i;
+        state_.deform[i].clear();
     }
+}
+
+const Attachment* SkeletonNode::lookUp(size_t slot, const std::string& name, bool& known) const {
+    known = false;
+    for (const Skin* skin : {skin_, data_->defaultSkin()}) {
+        if (!skin) continue;
+        const auto it = skin->attachments.find({slot, name});
+        if (it != skin->attachments.end()) {
+            known = true;
+            return it->second;
+        }
+    }
+    return nullptr;
 }
 
 bool SkeletonNode::setAttachment(const std::string& slot, const std::string& attachment) {
     if (!data_) return false;
     const int index = data_->findSlot(slot);
     if (index < 0) return false;
-    const SlotData& s = data_->slots()[static_cast<size_t>(index)];
+    const size_t i = static_cast<size_t>(index);
     if (attachment.empty()) {
-        shown_[static_cast<size_t>(index)] = nullptr;
+        shown_[i] = nullptr;
         return true;
     }
-    const auto it = s.attachments.find(attachment);
-    if (it == s.attachments.end()) return false;
-    shown_[static_cast<size_t>(index)] = &it->second;
+    bool known = false;
+    const Attachment* a = lookUp(i, attachment, known);
+    if (!known) return false;
+    shown_[i] = a;
+    return true;
+}
+
+bool SkeletonNode::setSkin(const std::string& name) {
+    if (!data_) return false;
+    const Skin* skin = name.empty() ? nullptr : data_->findSkin(name);
+    if (!name.empty() && !skin) return false;
+    skin_ = skin;
+    for (size_t i = 0; i < shown_.size(); ++i) {
+        bool known = false;
+        const std::string& current = shown_[i] ? shown_[i]->name : data_->slots()[i].attachment;
+        if (current.empty()) continue;
+        const Attachment* a = lookUp(i, current, known);
+        if (known) shown_[i] = a;
+    }
     return true;
 }
 
@@ -226,49 +335,22 @@ const SkeletonBone* SkeletonNode::findBone(const std::string& name) const {
     return index < 0 ? nullptr : &bones_[static_cast<size_t>(index)];
 }
 
-AffineTransform SkeletonNode::attachmentTransform(size_t slot, const RegionAttachment& att) const {
-    const size_t bone = data_->slots()[slot].bone;
-    return bones_[bone].world.concat(localTransform(att.placement));
+Color4F SkeletonNode::getSlotColor(const std::string& slot) const {
+    const int i = data_ ? data_->findSlot(slot) : -1;
+    return i < 0 ? Color4F{} : state_.slotColors[static_cast<size_t>(i)];
 }
 
-// ---- box and drawing ----
-
-Rect SkeletonNode::getBoundingBox() const {
-    const AffineTransform toParent = nodeToParentTransform();
-    float minX = std::numeric_limits<float>::max(), minY = minX;
-    float maxX = std::numeric_limits<float>::lowest(), maxY = maxX;
-    bool any = false;
-    for (size_t i = 0; i < shown_.size(); ++i) {
-        if (!shown_[i]) continue;
-        const AffineTransform m = toParent.concat(attachmentTransform(i, *shown_[i]));
-        const Rect q = quadOf(*shown_[i]);
-        for (const Vec2 corner : {Vec2(q.minX(), q.minY()), Vec2(q.maxX(), q.minY()),
-                                  Vec2(q.minX(), q.maxY()), Vec2(q.maxX(), q.maxY())}) {
-            const Vec2 p = m.apply(corner);
-            minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
-            minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
-        }
-        any = true;
-    }
-    if (!any) {
-        const Vec2 at = toParent.apply({0.f, 0.f});
-        return Rect(at.x, at.y, 0.f, 0.f);
-    }
-    return Rect(minX, minY, maxX - minX, maxY - minY);
+std::string SkeletonNode::getAttachmentName(const std::string& slot) const {
+    const int i = data_ ? data_->findSlot(slot) : -1;
+    const Attachment* a = i < 0 ? nullptr : shown_[static_cast<size_t>(i)];
+    return a ? a->name : std::string();
 }
 
-void SkeletonNode::draw(Renderer& renderer, const AffineTransform& toWorld) {
-    if (!data_) return;
-    const auto& pages = data_->pageTextures();
-    for (size_t i = 0; i < shown_.size(); ++i) {
-        const RegionAttachment* att = shown_[i];
-        if (!att || att->page >= pages.size() || !pages[att->page]) continue;
-        DrawParams params;
-        params.toWorld = toWorld.concat(attachmentTransform(i, *att));
-        params.opacity = getOpacity();
-        params.tint = getColor();
-        renderer.drawTexture(*pages[att->page], att->src, quadOf(*att), params);
-    }
+std::vector<std::string> SkeletonNode::getDrawOrder() const {
+    std::vector<std::string> names;
+    if (!data_) return names;
+    for (const size_t i : state_.drawOrder) names.push_back(data_->slots()[i].name);
+    return names;
 }
 
 }  // namespace eng

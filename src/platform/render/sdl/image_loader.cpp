@@ -56,13 +56,17 @@ std::string checkPng(const std::string& b) {
 }  // namespace
 
 DecodedImage loadImage(const std::string& path) {
-    DecodedImage out;
     const FileBytes file = readRegularFile(path, kMaxImageFileBytes);
     if (!file.ok) {
+        DecodedImage out;
         out.error = file.missing ? "cannot be opened" : file.error;
         return out;
     }
-    const std::string& bytes = file.bytes;
+    return decodeImage(file.bytes);
+}
+
+DecodedImage decodeImage(const std::string& bytes) {
+    DecodedImage out;
     if (bytes.empty()) {
         out.error = "empty file";
         return out;
@@ -98,6 +102,25 @@ DecodedImage loadImage(const std::string& path) {
     out.hasAlpha = surfaceHasAlpha(argb.get());
     out.surface = std::move(argb);
     return out;
+}
+
+void unpremultiply(SDL_Surface* s) {
+    if (!s || s->format->format != SDL_PIXELFORMAT_ARGB8888) return;
+    const bool locked = SDL_MUSTLOCK(s) && SDL_LockSurface(s) == 0;
+    for (int y = 0; y < s->h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) +
+                                              static_cast<size_t>(y) * s->pitch);
+        for (int x = 0; x < s->w; ++x) {
+            const Uint32 p = row[x], a = p >> 24;
+            if (a == 0 || a == 255) continue;
+            const auto channel = [a](Uint32 c) {
+                return std::min<Uint32>(255, (c * 255 + a / 2) / a);
+            };
+            row[x] = (a << 24) | (channel((p >> 16) & 0xff) << 16) |
+                     (channel((p >> 8) & 0xff) << 8) | channel(p & 0xff);
+        }
+    }
+    if (locked) SDL_UnlockSurface(s);
 }
 
 std::string savePng(SDL_Surface* surface, const std::string& path) {

@@ -28,6 +28,10 @@ struct DecodedImage {
 // Decodes the PNG file at path. Never throws; bad or empty files, and files of any other
 // format, give an error.
 DecodedImage loadImage(const std::string& path);
+// Decodes an image file's bytes held in memory, with the same checks.
+DecodedImage decodeImage(const std::string& bytes);
+// Divides the colours of an ARGB8888 surface by their alpha (images stored premultiplied).
+void unpremultiply(SDL_Surface* argb);
 
 // Writes the surface as a PNG file at path, beside it first and then renamed over it, so a
 // reader never finds half a file. Empty on success, otherwise why not.

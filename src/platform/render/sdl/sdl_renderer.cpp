@@ -15,6 +15,7 @@
 #include "platform/core/label.h"
 #include "platform/engine.h"
 #include "platform/render/sdl/image_loader.h"
+#include "platform/render/sdl/mesh_geometry.h"
 #include "platform/render/sdl/quad_placement.h"
 #include "platform/render/sdl/render_log.h"
 #include "platform/render/sdl/texture_store.h"
@@ -44,6 +45,18 @@ SDL_ScaleMode scaleModeFor(SDL_Renderer* r) {
     SDL_GetRendererInfo(r, &info);
     // Filtering costs the software blitter about ten times per copy; GPUs do it for free.
     return (info.flags & SDL_RENDERER_SOFTWARE) ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
+}
+
+SDL_BlendMode sdlBlend(BlendMode mode, bool opaque) {
+    switch (mode) {
+        case BlendMode::Additive:
+            return SDL_BLENDMODE_ADD;
+        case BlendMode::Multiply:
+            return SDL_BLENDMODE_MUL;
+        case BlendMode::Normal:
+            break;
+    }
+    return opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
 }
 
 struct Corners {
@@ -114,6 +127,32 @@ class SdlRenderer final : public Renderer {
         SrcRect px{src.origin.x * kx, (texH - src.maxY()) * ky, src.size.width * kx,
                    src.size.height * ky};
         drawSlot(*slot, px, dst, params);
+    }
+
+    // Meshes: one SDL_RenderGeometry call for the whole mesh, its colour on the vertices.
+    void drawTriangles(const Texture& tex, const TexturedVertex* vertices, size_t vertexCount,
+                       const uint16_t* indices, size_t indexCount,
+                       const DrawParams& params) override {
+        if (!drawing_ || vertexCount == 0 || indexCount < 3) return;
+        TextureSlot* slot = store_->image(tex);
+        if (!slot) return;
+        MeshTarget target;
+        target.toPixels = pass_.view.concat(params.toWorld);
+        target.width = pass_.width, target.height = pass_.height;
+        target.texWidth = tex.size.width > 0 ? tex.size.width : static_cast<float>(slot->width);
+        target.texHeight = tex.size.height > 0 ? tex.size.height : static_cast<float>(slot->height);
+        target.color = {params.tint.r, params.tint.g, params.tint.b, params.opacity};
+        target.tile = safeTriangleTile(std::max(slot->width, slot->height));
+        buildMeshGeometry(target, vertices, vertexCount, indices, indexCount, mesh_);
+        if (mesh_.indices.empty()) return;
+        slot->setColorMod(255, 255, 255);
+        slot->setAlphaMod(255);
+        slot->setBlendMode(sdlBlend(params.blend, false));
+        SDL_RenderGeometry(renderer_, slot->texture, mesh_.vertices.data(),
+                           static_cast<int>(mesh_.vertices.size()), mesh_.indices.data(),
+                           static_cast<int>(mesh_.indices.size()));
+        // An upright pair of triangles goes through SDL's copy, which sets the modulation.
+        slot->readModulation();
     }
 
     void drawLabel(Label& label, const DrawParams& params) override {
@@ -211,9 +250,7 @@ class SdlRenderer final : public Renderer {
         const QuadPlacement q = placeQuad(toPixels, dst, params.flipX, params.flipY);
         if (q.empty || offScreen(q)) return;
 
-        slot.setBlendMode(params.additive                           ? SDL_BLENDMODE_ADD
-                          : (slot.hasAlpha || params.opacity < 255) ? SDL_BLENDMODE_BLEND
-                                                                    : SDL_BLENDMODE_NONE);
+        slot.setBlendMode(sdlBlend(params.blend, !slot.hasAlpha && params.opacity == 255));
         const bool plain = q.angle == 0.0 && !q.flipH && !q.flipV;
         if (q.rectangular && q.width * q.height <= kMaxCopyArea) {
             slot.setColorMod(params.tint.r, params.tint.g, params.tint.b);
@@ -321,6 +358,7 @@ class SdlRenderer final : public Renderer {
     bool drawFrames_, present_;
     bool drawing_ = false;
     Pass pass_;
+    MeshGeometry mesh_;                 // reused by every mesh drawn
     std::vector<SDL_Vertex> vertices_;  // the triangle path's, kept to spare allocations
     std::vector<int> indices_;
 };

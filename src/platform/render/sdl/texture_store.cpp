@@ -54,7 +54,8 @@ TextureSlot* TextureStore::image(const Texture& tex) {
         cache = fresh;
     }
     if (!tex.missing && !slot->decodeFailed) {
-        DecodedImage img = loadImage(imagePath(tex.name));
+        DecodedImage img = tex.encoded ? decodeImage(*tex.encoded) : loadImage(imagePath(tex.name));
+        if (img.surface && tex.premultiplied) unpremultiply(img.surface.get());
         if (img.surface) {
             slot->adopt(SDL_CreateTextureFromSurface(renderer_, img.surface.get()), img.hasAlpha);
         } else {

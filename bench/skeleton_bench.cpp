@@ -1,0 +1,285 @@
+// Skeleton budgets: 20 skeletons of 30 bones, each with a 200-vertex mesh weighted to two bones
+// a vertex, animated by bezier-curved rotate and translate keys. Their update (tracks, bones,
+// world transforms) must stay under 0.2 ms a frame on one core; their drawing with the
+// software renderer (mesh posing included) must cost no more than the same triangles handed
+// to SDL_RenderGeometry by plain calls, measured in turn in the same run (within the noise
+// margin below).
+#include <SDL.h>
+#include <SDL_image.h>
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "bench_folder.h"
+#include "platform/core/layer.h"
+#include "platform/engine.h"
+#include "platform/render/sdl/sdl_renderer.h"
+#include "platform/skeleton/skeleton_node.h"
+
+namespace {
+
+constexpr int kWidth = 768, kHeight = 1024;
+constexpr int kSkeletons = 20;
+constexpr int kChains = 3, kChainLength = 10;  // the root and 29 bones in three chains
+constexpr int kGridX = 10, kGridY = 20;        // 200 vertices
+constexpr double kUpdateBudgetMs = 0.2;
+// Engine drawing / plain SDL drawing. The engine also poses the 4000 weighted vertices the
+// plain calls get ready-made (about 1 % of the frame); the rest of the margin is the noise of
+// a shared machine.
+constexpr double kDrawBudget = 1.05;
+constexpr int kJudgedRuns = 20;  // fewer iterations: a sizing run, too cold to judge
+
+using nlohmann::json;
+
+// A 4.x export: bones in three chains up from the root, the mesh a grid over the middle chain
+// with each vertex split between the two nearest bones.
+json skeletonJson() {
+    json bones = json::array({{{"name", "root"}}});
+    for (int c = 0; c < kChains; ++c) {
+        for (int i = 0; i < kChainLength - (c == 0 ? 1 : 0); ++i) {
+            const std::string name = "c" + std::to_string(c) + "_" + std::to_string(i);
+            const std::string parent =
+                i == 0 ? "root" : "c" + std::to_string(c) + "_" + std::to_string(i - 1);
+            bones.push_back({{"name", name},
+                             {"parent", parent},
+                             {"x", i == 0 ? (c - 1) * 40 : 14},
+                             {"rotation", i == 0 ? 90 : 0},
+                             {"length", 14}});
+        }
+    }
+    json uvs = json::array(), vertices = json::array(), triangles = json::array();
+    const int first = 1 + (kChainLength - 1);  // c1_0: the middle chain's first bone
+    for (int y = 0; y < kGridY; ++y) {
+        for (int x = 0; x < kGridX; ++x) {
+            uvs.push_back(x / double(kGridX - 1));
+            uvs.push_back(1 - y / double(kGridY - 1));
+            const double along = y * 140.0 / (kGridY - 1), across = (x - (kGridX - 1) / 2.0) * 6;
+            const int b = std::min(kChainLength - 2, int(along / 14));
+            const double w = along / 14 - b;
+            vertices.push_back(2);
+            for (int k = 0; k < 2; ++k) {
+                vertices.push_back(first + b + k);
+                vertices.push_back(along - (b + k) * 14);
+                vertices.push_back(across);
+                vertices.push_back(k == 0 ? 1 - w : w);
+            }
+        }
+    }
+    for (int y = 0; y + 1 < kGridY; ++y) {
+        for (int x = 0; x + 1 < kGridX; ++x) {
+            const int i = y * kGridX + x;
+            for (const int v : {i, i + 1, i + kGridX, i + 1, i + kGridX + 1, i + kGridX})
+                triangles.push_back(v);
+        }
+    }
+    json anim = json::object();
+    for (size_t i = 1; i < bones.size(); ++i) {
+        const double a = 8 + double(i % 5) * 3;
+        anim[bones[i]["name"].get<std::string>()] = {
+            {"rotate", json::array({{{"value", -a}, {"curve", {0.25, -a, 0.75, a}}},
+                                    {{"time", 1}, {"value", a}, {"curve", {1.25, a, 1.75, -a}}},
+                                    {{"time", 2}, {"value", -a}}})},
+            {"translate", json::array({{{"curve", {0.5, 0, 1, 2, 0.5, 0, 1, 3}}},
+                                       {{"time", 2}, {"x", 2}, {"y", 3}}})}};
+    }
+    return {{"skeleton", {{"spine", "4.1.17"}}},
+            {"bones", bones},
+            {"slots", json::array({{{"name", "body"}, {"bone", "root"}, {"attachment", "body"}}})},
+            {"skins", json::array({{{"name", "default"},
+                                    {"attachments",
+                                     {{"body",
+                                       {{"body",
+                                         {{"type", "mesh"},
+                                          {"uvs", uvs},
+                                          {"triangles", triangles},
+                                          {"vertices", vertices},
+                                          {"hull", 4}}}}}}}}})},
+            {"animations", {{"sway", {{"bones", anim}}}}}};
+}
+
+// The page image, the atlas and the skeleton, written into a throw-away folder.
+class BenchAssets {
+  public:
+    BenchAssets() {
+        const std::string& root = folder_.root();
+        SDL_Surface* page = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+        for (int y = 0; y < 64; ++y) {
+            auto* row =
+                reinterpret_cast<Uint32*>(static_cast<Uint8*>(page->pixels) + y * page->pitch);
+            for (int x = 0; x < 64; ++x)
+                row[x] = 0xe0000000u | Uint32(x * 4) << 16 | Uint32(y * 4) << 8 | 0x80u;
+        }
+        IMG_SavePNG(page, (root + "figure.png").c_str());
+        SDL_FreeSurface(page);
+        std::ofstream(root + "figure.atlas")
+            << "figure.png\nsize: 64, 64\nbody\n\tbounds: 0, 0, 64, 64\n";
+        std::ofstream(root + "figure.json") << skeletonJson().dump();
+    }
+    const std::string& root() const { return folder_.root(); }
+
+  private:
+    BenchFolder folder_;
+};
+
+// Twenty figures on stage, a quarter second apart in their animation.
+class Crowd {
+  public:
+    explicit Crowd(const BenchAssets& assets, bool draw) {
+        eng::EngineOptions options;
+        options.assetRoot = assets.root();
+        options.writablePath = assets.root();
+        options.quietLog = true;
+        eng::EngineBackends backends;
+        if (draw) backends.renderer = eng::sdl::makeSoftwareRenderer({kWidth, kHeight}, true);
+        engine_ = std::make_unique<eng::Engine>(options, std::move(backends));
+        scene_ = eng::Scene::create();
+        for (int i = 0; i < kSkeletons; ++i) {
+            auto s = eng::SkeletonNode::create("figure.json", "figure.atlas", 1.f);
+            s->setPosition(80.f + (i % 5) * 150.f, 60.f + (i / 5) * 240.f);
+            s->setAnimation(0, "sway", true);
+            s->update(0.25f * i);
+            scene_->addChild(s);
+            skeletons_.push_back(s);
+        }
+    }
+    size_t boneCount() const { return skeletons_[0]->getData()->bones().size(); }
+    bool loaded() const { return !skeletons_[0]->isEmpty(); }
+    void update() {
+        for (auto& s : skeletons_) s->update(1.f / 60.f);
+    }
+    void draw() {
+        eng::Renderer& r = engine_->renderer();
+        r.beginFrame();
+        eng::visitTree(*scene_, r);
+        r.endFrame();
+    }
+    eng::Engine& engine() { return *engine_; }
+    eng::Scene& scene() { return *scene_; }
+
+  private:
+    std::unique_ptr<eng::Engine> engine_;
+    eng::ScenePtr scene_;
+    std::vector<std::shared_ptr<eng::SkeletonNode>> skeletons_;
+};
+
+// Catches the triangles the crowd draws, in output pixels, as SDL wants them.
+class Capture : public eng::Renderer {
+  public:
+    void drawTriangles(const eng::Texture& tex, const eng::TexturedVertex* v, size_t n,
+                       const uint16_t* idx, size_t m, const eng::DrawParams& p) override {
+        Mesh mesh;
+        // The view: design units straight onto a 768 x 1024 output, y flipped.
+        for (size_t i = 0; i < n; ++i) {
+            const eng::Vec2 w = p.toWorld.apply(v[i].pos);
+            mesh.vertices.push_back(
+                {{w.x, kHeight - w.y},
+                 {p.tint.r, p.tint.g, p.tint.b, p.opacity},
+                 {v[i].uv.x / tex.size.width, 1 - v[i].uv.y / tex.size.height}});
+        }
+        mesh.indices.assign(idx, idx + m);
+        meshes.push_back(std::move(mesh));
+    }
+    struct Mesh {
+        std::vector<SDL_Vertex> vertices;
+        std::vector<int> indices;
+    };
+    std::vector<Mesh> meshes;
+};
+
+// The same triangles by hand, in a renderer of its own.
+class PlainMeshes {
+  public:
+    PlainMeshes(const BenchAssets& assets, std::vector<Capture::Mesh> meshes)
+        : meshes_(std::move(meshes)) {
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+        renderer_ = SDL_CreateSoftwareRenderer(surface_);
+        texture_ = IMG_LoadTexture(renderer_, (assets.root() + "figure.png").c_str());
+        SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
+    }
+    ~PlainMeshes() {
+        SDL_DestroyRenderer(renderer_);
+        SDL_FreeSurface(surface_);
+    }
+    void draw() {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        for (const auto& m : meshes_) {
+            SDL_RenderGeometry(renderer_, texture_, m.vertices.data(), int(m.vertices.size()),
+                               m.indices.data(), int(m.indices.size()));
+        }
+        SDL_RenderFlush(renderer_);
+    }
+
+  private:
+    std::vector<Capture::Mesh> meshes_;
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+};
+
+void SkeletonUpdate20(benchmark::State& state) {
+    BenchAssets assets;
+    Crowd crowd(assets, false);
+    if (!crowd.loaded()) {
+        state.SkipWithError("the benchmark skeleton did not load");
+        return;
+    }
+    using Clock = std::chrono::steady_clock;
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        crowd.update();
+        seconds += std::chrono::duration<double>(Clock::now() - t0).count();
+    }
+    const double ms = seconds / static_cast<double>(state.iterations()) * 1e3;
+    state.counters["bones"] = static_cast<double>(crowd.boneCount());
+    state.counters["frame_ms"] = ms;
+    // The first, one-iteration run only sizes the real one.
+    if (state.iterations() >= kJudgedRuns && ms > kUpdateBudgetMs)
+        state.SkipWithError("20 skeletons take more than 0.2 ms a frame");
+}
+BENCHMARK(SkeletonUpdate20)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+
+// Both in turn, so that both see the same machine load; reports both and their ratio.
+void SkeletonDrawVsPlainSdl(benchmark::State& state) {
+    BenchAssets assets;
+    Crowd crowd(assets, true);
+    Capture capture;
+    eng::visitTree(crowd.scene(), capture);
+    if (capture.meshes.size() != kSkeletons) {
+        state.SkipWithError("the crowd did not draw its meshes");
+        return;
+    }
+    size_t triangles = 0;
+    for (const auto& m : capture.meshes) triangles += m.indices.size() / 3;
+    PlainMeshes plain(assets, std::move(capture.meshes));
+    using Clock = std::chrono::steady_clock;
+    double engineSeconds = 0, plainSeconds = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        crowd.draw();
+        const auto t1 = Clock::now();
+        plain.draw();
+        const auto t2 = Clock::now();
+        engineSeconds += std::chrono::duration<double>(t1 - t0).count();
+        plainSeconds += std::chrono::duration<double>(t2 - t1).count();
+    }
+    const double n = static_cast<double>(state.iterations());
+    const double ratio = plainSeconds > 0 ? engineSeconds / plainSeconds : 0;
+    state.counters["triangles"] = static_cast<double>(triangles);
+    state.counters["engine_ms"] = engineSeconds / n * 1e3;
+    state.counters["plain_ms"] = plainSeconds / n * 1e3;
+    state.counters["ratio"] = ratio;
+    if (state.iterations() >= kJudgedRuns && ratio > kDrawBudget) {
+        state.SkipWithError("drawing costs more than plain SDL calls");
+    }
+}
+BENCHMARK(SkeletonDrawVsPlainSdl)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace

@@ -1,0 +1,185 @@
+// The level's end: the test run after every exit, success and stars by the progress bar, the
+// keys a success saves, and the result popup with its replay and next buttons.
+#include <string>
+
+#include "app/game_state.h"
+#include "app/multi_language.h"
+#include "app/saved_keys.h"
+#include "app/scaling.h"
+#include "hall/hall.h"
+#include "hall/hall_actions.h"
+#include "menus/level_screen.h"
+#include "platform/director/transition.h"
+#include "platform/engine.h"
+
+namespace glimmora {
+
+using namespace hall;
+
+namespace {
+
+constexpr int kResultZ = 1000;
+constexpr float kPopupDelay = 0.3f;  // seconds
+constexpr float kPopupGrow = 0.5f;
+constexpr float kSuccessPercent = 51.f;
+constexpr float kPressSeconds = 0.1f;
+constexpr float kPressShrink = 0.95f;
+constexpr float kLeaveDelay = 0.4f;
+constexpr float kLeaveFade = 1.5f;
+constexpr const char* kFont = "GROBOLD";
+constexpr const char* kLeaveKey = "LeaveResult";
+
+struct PopupSprite {
+    const char* image;
+    eng::Vec2 pos;
+};
+constexpr PopupSprite kPopupBackground{"PopUp_Bg.png", {384, 512}};
+constexpr PopupSprite kPopupBoard{"Level_complete_pop_up.png", {376, 493}};
+constexpr PopupSprite kStars[3] = {{"Level_popup_star_2.png", {237, 672}},
+                                   {"Level_popup_star_1.png", {377, 671}},
+                                   {"Level_popup_star_2.png", {506, 674}}};
+constexpr float kThirdStarTilt = 25.f;  // degrees
+constexpr PopupSprite kReplay{"Level_popup_replay.png", {283, 223}};
+constexpr PopupSprite kNext{"Leve_Popup_arrow.png", {486, 219}};
+constexpr PopupSprite kCoinIcons[2] = {{"mini_ui_info_coin.png", {331, 429}},
+                                       {"mini_ui_info_coin.png", {331, 332}}};
+constexpr float kCoinIconScale = 0.8f;
+
+struct PopupText {
+    eng::Vec2 pos;
+    float size;
+    bool fromLeft;  // anchored at its left middle, so the number grows to the right
+};
+constexpr PopupText kLevelTitle{{357, 778}, 50, false};
+constexpr PopupText kLevelNumber{{451, 778}, 50, false};
+constexpr PopupText kSuccessTitle{{385, 555}, 60, false};
+constexpr PopupText kFailedTitle{{385, 555}, 70, false};
+constexpr PopupText kEarnedCaption{{385, 474}, 30, false};
+constexpr PopupText kEarnedCoins{{405, 425}, 30, true};
+constexpr PopupText kTotalCaption{{387, 372}, 30, false};
+constexpr PopupText kTotalCoins{{405, 325}, 30, true};
+
+// Stars for a won level by its progress: 0 up to 70 %, 1 up to 80, 2 up to 90, 3 above.
+int starsFor(float percent) {
+    if (percent <= 70.f) return 0;
+    if (percent <= 80.f) return 1;
+    if (percent <= 90.f) return 2;
+    return 3;
+}
+
+eng::Sprite* addSprite(eng::Node& parent, const PopupSprite& s) {
+    const Scales sc = scales();
+    auto sprite = eng::Sprite::create(s.image);
+    sprite->setPosition(designPos(s.pos.x, s.pos.y));
+    sprite->setScale(sc.sx, sc.sy);
+    parent.addChild(sprite);
+    return sprite.get();
+}
+
+void addText(eng::Node& parent, const std::string& text, const PopupText& t) {
+    const Scales sc = scales();
+    auto label = eng::Label::create(text, kFont, t.size);
+    label->setColor(eng::kWhite);
+    if (t.fromLeft) label->setAnchorPoint({0.f, 0.5f});
+    label->setPosition(designPos(t.pos.x, t.pos.y));
+    label->setScale(sc.sx, sc.sy);
+    parent.addChild(label);
+}
+
+}  // namespace
+
+void Hall::LevelFailed() {
+    --customersLeft_;
+    // Every exit has started and none is left to come: a customer may still be walking out.
+    if (customersLeft_ < 1 || (girlsInHall_ == 0 && customersToCome_ == 0))
+        Level_complete_popup(levelProgress_->getPercentage() >= kSuccessPercent);
+}
+
+void Hall::Level_complete_popup(bool success) {
+    if (levelOver_) return;
+    levelOver_ = true;
+
+    const Scales sc = scales();
+    auto layer = eng::Layer::create();
+    layer->setScale(0.f);
+    addChild(layer, kResultZ);
+    layer->runAction(
+        eng::Sequence::create(wait(kPopupDelay), eng::ScaleTo::create(kPopupGrow, sc.s)));
+    resultLayer_ = layer.get();
+
+    addSprite(*layer, kPopupBackground);
+    addSprite(*layer, kPopupBoard);
+    std::array<eng::Sprite*, 3> stars{};
+    for (int k = 0; k < 3; ++k) {
+        stars[static_cast<size_t>(k)] = addSprite(*layer, kStars[k]);
+        stars[static_cast<size_t>(k)]->setVisible(false);
+    }
+    stars[2]->setRotation(kThirdStarTilt);
+    replayButton_ = addSprite(*layer, kReplay);
+    nextButton_ = addSprite(*layer, kNext);
+
+    addText(*layer, TesselMultiLanguageString("Level"), kLevelTitle);
+    addText(*layer, std::to_string(SelectedLevel), kLevelNumber);
+    addText(*layer, TesselMultiLanguageString(success ? "Success" : "Failed"),
+            success ? kSuccessTitle : kFailedTitle);
+    addText(*layer, TesselMultiLanguageString("You have earned") + " :", kEarnedCaption);
+    addText(*layer, std::to_string(levelCoins_), kEarnedCoins);
+    addText(*layer, TesselMultiLanguageString("Current coins") + " :", kTotalCaption);
+    addText(*layer, std::to_string(CountCoincollect), kTotalCoins);
+    for (const PopupSprite& coin : kCoinIcons)
+        addSprite(*layer, coin)->setScale(sc.sx * kCoinIconScale, sc.sy * kCoinIconScale);
+
+    levelWon_ = success;
+    if (!success) return;  // a failure saves nothing
+    starsWon_ = starsFor(levelProgress_->getPercentage());
+    for (int k = 0; k < starsWon_; ++k) stars[static_cast<size_t>(k)]->setVisible(true);
+    // The latest success counts, also when an earlier play earned more stars.
+    save(kStarCount, hallLevel_, starsWon_);
+    int unlocked = load(kEnableLevel);
+    if (unlocked == hallLevel_) ++unlocked;
+    EnableLevel = unlocked;
+    save(kEnableLevel, unlocked);
+}
+
+bool Hall::pressPopupButtons() {
+    if (!resultLayer_) return false;
+    // Where the player sees the buttons: the popup grows from nothing, so until it has, a tap
+    // lands on none of them.
+    const eng::Vec2 p = resultLayer_->convertToNodeSpace(convertToWorldSpace(touchPoint_));
+    eng::Sprite* pressed = nullptr;
+    if (replayButton_->getBoundingBox().containsPoint(p)) {
+        pressed = replayButton_;
+    } else if (nextButton_->getBoundingBox().containsPoint(p)) {
+        pressed = nextButton_;
+    }
+    if (!pressed) return false;
+
+    eng::Engine::current().audio().playEffect(kTapSound);
+    const float x = pressed->getScaleX(), y = pressed->getScaleY();
+    pressed->runAction(eng::Sequence::create(
+        eng::ScaleTo::create(kPressSeconds, x * kPressShrink, y * kPressShrink),
+        eng::ScaleTo::create(kPressSeconds, x, y)));
+    // One choice only: a second button pressed before the hall goes would change the scene
+    // twice.
+    TouchOff();
+    bool toHall = true;
+    if (pressed == nextButton_) {
+        toHall = SelectedLevel + 1 < EnableLevel;
+        if (toHall) ++SelectedLevel;
+    }
+    scheduleOnce(
+        kLeaveKey, [this, toHall](float) { toHall ? callHall() : callLevel(); }, kLeaveDelay);
+    return true;
+}
+
+void Hall::callHall() {
+    eng::Engine::current().director().replaceScene(
+        eng::TransitionFade::create(kLeaveFade, Hall::scene()));
+}
+
+void Hall::callLevel() {
+    eng::Engine::current().director().replaceScene(
+        eng::TransitionFade::create(kLeaveFade, LevelScreen::scene()));
+}
+
+}  // namespace glimmora

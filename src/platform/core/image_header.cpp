@@ -1,0 +1,80 @@
+// PNG: the signature, then the IHDR chunk with width and height as big-endian 32-bit numbers.
+// TIFF: a byte-order mark, the offset of the first directory, and in it the ImageWidth (256)
+// and ImageLength (257) entries, each a 16- or 32-bit number.
+#include "platform/core/image_header.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace eng {
+
+namespace {
+
+constexpr unsigned char kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+constexpr uint32_t kMaxSide = 1u << 15;  // anything larger is a corrupt header
+
+class Bytes {
+  public:
+    Bytes(const std::string& b, bool bigEndian) : b_(b), big_(bigEndian) {}
+    bool has(size_t at, size_t n) const { return at <= b_.size() && n <= b_.size() - at; }
+    uint32_t u16(size_t at) const {
+        return big_ ? (at8(at) << 8) | at8(at + 1) : (at8(at + 1) << 8) | at8(at);
+    }
+    uint32_t u32(size_t at) const {
+        return big_ ? (u16(at) << 16) | u16(at + 2) : (u16(at + 2) << 16) | u16(at);
+    }
+
+  private:
+    uint32_t at8(size_t at) const { return static_cast<unsigned char>(b_[at]); }
+    const std::string& b_;
+    bool big_;
+};
+
+bool plausible(uint32_t w, uint32_t h, Size& size, std::string& error) {
+    if (w == 0 || h == 0 || w > kMaxSide || h > kMaxSide) {
+        error = "has an implausible image size";
+        return false;
+    }
+    size = {float(w), float(h)};
+    return true;
+}
+
+bool tiffSize(const std::string& b, Size& size, std::string& error) {
+    const Bytes r(b, b[0] == 'M');
+    error = "is not a whole TIFF header";
+    if (!r.has(0, 8) || r.u16(2) != 42) return false;
+    const size_t dir = r.u32(4);
+    if (!r.has(dir, 2)) return false;
+    const size_t entries = r.u16(dir);
+    uint32_t w = 0, h = 0;
+    for (size_t i = 0; i < entries; ++i) {
+        const size_t at = dir + 2 + i * 12;
+        if (!r.has(at, 12)) return false;
+        const uint32_t tag = r.u16(at), type = r.u16(at + 2);
+        if (tag != 256 && tag != 257) continue;
+        // SHORT (3) or LONG (4), held in the entry itself.
+        const uint32_t value = type == 3 ? r.u16(at + 8) : type == 4 ? r.u32(at + 8) : 0;
+        (tag == 256 ? w : h) = value;
+    }
+    return plausible(w, h, size, error);
+}
+
+}  // namespace
+
+bool imageSizeOf(const std::string& b, Size& size, std::string& error) {
+    if (b.size() >= 8 && std::memcmp(b.data(), kPngSignature, 8) == 0) {
+        const Bytes r(b, true);
+        if (!r.has(8, 16) || b.compare(12, 4, "IHDR") != 0) {
+            error = "is not a whole PNG header";
+            return false;
+        }
+        return plausible(r.u32(16), r.u32(20), size, error);
+    }
+    if (b.size() >= 4 && (b.compare(0, 2, "II") == 0 || b.compare(0, 2, "MM") == 0)) {
+        return tiffSize(b, size, error);
+    }
+    error = "is not a PNG or TIFF image";
+    return false;
+}
+
+}  // namespace eng

@@ -1,0 +1,152 @@
+// The frame every treatment room shares: the initialisation order, the customer portrait with
+// its blink, the coin box, the skip button, the menu button, the back key, the settings panel,
+// the particle layer and the completion popup with its Done button, and the four ways out.
+// Leans on SceneLayer for touch and the back key, on ParticleSetup and SettingPanel.
+//
+// How a room is written on it:
+//   - Derive from TreatmentRoom and pass a RoomSpec (its own values of the frame) to the
+//     constructor. init() is the frame's: it builds everything in the shared order and calls
+//     the room's hooks at their places:
+//        startEntryVoice()      the opening voice line (step 6)
+//        addAfterCharacter(f)   face-bound sprites that draw between the face and the brows
+//        buildContent()         the room's own nodes, after the portrait (step 8)
+//        buildToolPanel()       after the skip button (step 10; the spa room's panels)
+//        finishInit()           after the menu button, the last step
+//   - Touches: the frame tests the Done and the skip buttons on every touch that begins, then
+//     calls onRoomTouchBegan(); override SceneLayer's onTouchMoved / onTouchEnded as usual.
+//     touchPoint() is the touch in the room's space.
+//   - While a tool is held: hideControls(); when it is put back or its step is done:
+//     showControls(). The skip button is the room's to shrink, hide or show (skipButton()).
+//   - Last step done: showCompletion() with the room's CompletionStyle.
+//   - The menu button (method_level) and the back key leave for a new hall by themselves.
+#pragma once
+
+#include <memory>
+
+#include "app/game_state.h"
+#include "app/scene_layer.h"
+#include "platform/core/label.h"
+#include "platform/core/menu.h"
+#include "platform/core/sprite.h"
+
+namespace glimmora {
+
+class ParticleSetup;
+class SettingPanel;
+
+// Room ids, as whichLevel keeps them.
+inline constexpr int kSpaRoomId = 1;
+inline constexpr int kMixerRoomId = 2;
+inline constexpr int kPimpleRoomId = 3;
+
+// Where the portrait parts that differ between rooms go (design units).
+struct PortraitPlaces {
+    eng::Vec2 brow;
+    eng::Vec2 towel;
+};
+inline constexpr PortraitPlaces kSpaPortrait{{385, 609}, {388, 710}};
+inline constexpr PortraitPlaces kPimplePortrait{{385, 600}, {389, 708}};
+
+// A room's own values of the frame.
+struct RoomSpec {
+    int roomId;                   // kSpaRoomId, kMixerRoomId or kPimpleRoomId
+    const char* analyticsScreen;  // "Glimmora_SpaView", ...
+    const char* background;       // full-screen image at z 0
+    bool keyBackAtStart;          // false: the back key comes on 1.5 s after the start
+    bool touchAtStart;
+    float touchOnAfter;  // > 0: TouchOn once after this many seconds
+    int particleZ;
+    LayerRef<ParticleSetup>* particleGlobal;  // null: the room keeps its own only
+    LayerRef<SettingPanel>* panelGlobal;
+    bool rereadCoins;  // re-read "CoinCollect" into CountCoincollect (and write it back)
+    int coinZ;
+    // Portrait: null for a room without one (no face layer either).
+    const PortraitPlaces* portrait;
+    int faceZ;
+    float faceSqueezeY;     // vertical scale of the face layer
+    eng::Vec2 faceOffset;   // position of the face layer
+    int popupZ;             // the completion popup layer's z
+    const char* popupFont;  // font of the popup's second line ("Arial" or "")
+    bool fitPopupText;      // shrink the second line to 300 units when it is wider
+};
+
+// The completion step: a phase burst at the centre, the skip button gone, the popup grown.
+struct CompletionStyle {
+    float burstDelay;    // seconds
+    const char* voice;   // played at once; null: none
+    float popupDelay;    // seconds before the popup starts growing
+    float popupScale;    // the popup layer's scale when shown
+    float popupSeconds;  // how long it takes to grow
+    bool showControls;   // showControls() first
+};
+
+class TreatmentRoom : public SceneLayer {
+  public:
+    explicit TreatmentRoom(const RoomSpec& spec) : spec_(spec) {}
+
+    bool init() final;
+    void keyBackClicked() override;
+    // The menu button: leaves for a new hall.
+    void method_level();
+
+  protected:
+    // ---- hooks (see the file comment) ----
+    virtual void startEntryVoice() = 0;
+    virtual void addAfterCharacter(eng::Layer& /*face*/) {}
+    virtual void buildContent() = 0;
+    virtual void buildToolPanel() {}
+    virtual void finishInit() {}
+    virtual void onRoomTouchBegan() {}
+
+    // ---- what rooms use ----
+    // HideSettingPanel and the menu out of the way / ShowSettingPanel and the menu back home.
+    void hideControls();
+    void showControls();
+    void showCompletion(const CompletionStyle& style);
+    // The blink frozen with the eyes shown closed, and back to blinking.
+    void freezeEyesClosed();
+    void thawEyes();
+
+    const RoomSpec& spec() const { return spec_; }
+    // The full-screen image at z 0 (a room may switch its image).
+    eng::Sprite* background() const { return background_; }
+    eng::Sprite* skipButton() const { return skip_; }
+    eng::Menu* menu() const { return menu_; }
+    ParticleSetup* particles() const { return particles_; }
+    SettingPanel* settingPanel() const { return panel_; }
+    // Null in a room without a portrait.
+    eng::Layer* faceLayer() const { return face_; }
+    eng::Sprite* eyeLashes() const { return eyeLash_; }
+    eng::Sprite* closedEyes() const { return closedEyes_; }
+    eng::Layer* completionLayer() const { return popup_; }
+    eng::Sprite* doneButton() const { return done_; }
+
+    void onTouchBegan() final;
+
+  private:
+    void buildCoinBox();
+    void buildPortrait();
+    void buildSkipButton();
+    void buildCompletionPopup();
+    void buildMenuButton();
+    // The Done and skip buttons' taps; each acts only while no action runs on it.
+    void tapDone();
+    void tapSkip();
+    void leaveForNewHall();
+
+    RoomSpec spec_;
+    eng::Sprite* background_ = nullptr;
+    ParticleSetup* particles_ = nullptr;
+    SettingPanel* panel_ = nullptr;
+    eng::Layer* face_ = nullptr;
+    eng::Sprite* eyeLash_ = nullptr;
+    eng::Sprite* closedEyes_ = nullptr;
+    eng::Sprite* skip_ = nullptr;
+    eng::Layer* popup_ = nullptr;
+    eng::Sprite* board_ = nullptr;
+    eng::Sprite* done_ = nullptr;
+    eng::Menu* menu_ = nullptr;
+    eng::MenuItemImage* menuButton_ = nullptr;
+};
+
+}  // namespace glimmora
