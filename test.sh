@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the game and runs the whole test suite twice: a normal build, then under
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# AddressSanitizer and UndefinedBehaviorSanitizer; then fuzzes every file loader for a bounded
+# time (GLIMMORA_FUZZ_SECONDS per target, default 60, the targets side by side) in a clang build.
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/deps.sh test
@@ -15,3 +16,10 @@ cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGLIMMORA_SANITIZE=O
 cmake --build build/asan -j "$jobs"
 (cd build/asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --output-on-failure -j "$jobs")
+
+fuzz_seconds=${GLIMMORA_FUZZ_SECONDS:-60}
+cmake -S . -B build/fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
+  -DGLIMMORA_FUZZ=ON -DGLIMMORA_TESTS=OFF -DGLIMMORA_BENCH=OFF -DGLIMMORA_WERROR=ON \
+  -DGLIMMORA_FUZZ_SECONDS="$fuzz_seconds"
+cmake --build build/fuzz -j "$jobs"
+(cd build/fuzz && ctest --output-on-failure -j "$jobs")

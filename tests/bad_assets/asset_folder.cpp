@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -12,8 +13,11 @@ namespace badassets {
 
 namespace fs = std::filesystem;
 
-AssetFolder::AssetFolder(Start start) {
-    std::string tmpl = (fs::temp_directory_path() / "glimmora-bad-assets-XXXXXX").string();
+AssetFolder::AssetFolder(Start start, Place place) {
+    const fs::path base = place == Place::Memory && ::access("/dev/shm", W_OK) == 0
+                              ? fs::path("/dev/shm")
+                              : fs::temp_directory_path();
+    std::string tmpl = (base / "glimmora-bad-assets-XXXXXX").string();
     if (::mkdtemp(tmpl.data())) root_ = tmpl + "/";
     EXPECT_FALSE(root_.empty()) << "cannot make a temporary folder";
     if (start == Start::Empty || root_.empty()) return;

@@ -12,7 +12,10 @@ class AssetFolder {
   public:
     // Empty, or with a link to every file of the built asset pack.
     enum class Start { Empty, PackOverlay };
-    explicit AssetFolder(Start start = Start::Empty);
+    // Where: the system's temporary folder, or memory (/dev/shm where it can be written) for
+    // tests that make many folders and whose game flushes its store with fsync each time.
+    enum class Place { Temporary, Memory };
+    explicit AssetFolder(Start start = Start::Empty, Place place = Place::Temporary);
     ~AssetFolder();
     AssetFolder(const AssetFolder&) = delete;
     AssetFolder& operator=(const AssetFolder&) = delete;

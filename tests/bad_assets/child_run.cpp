@@ -13,6 +13,8 @@
 #include <exception>
 #include <fstream>
 
+#include "common/fd_io.h"
+
 namespace badassets {
 
 namespace {
@@ -24,16 +26,6 @@ void capAddressSpace() {
         pages * static_cast<unsigned long long>(::sysconf(_SC_PAGESIZE)) + kExtraBytes;
     const rlimit r{limit, limit};
     ::setrlimit(RLIMIT_AS, &r);
-}
-
-void writeAll(int fd, const std::string& s) {
-    size_t done = 0;
-    while (done < s.size()) {
-        const ssize_t n = ::write(fd, s.data() + done, s.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;
-        done += static_cast<size_t>(n);
-    }
 }
 
 }  // namespace
@@ -64,18 +56,12 @@ ChildRun runInChild(const std::function<std::string()>& body) {
             out = std::string("exception: ") + e.what();
             code = 3;
         }
-        writeAll(fds[1], out);
+        testcommon::writeAll(fds[1], out);
         // _exit: no atexit handlers, no leak check of what the parent allocated.
         ::_exit(code);
     }
     ::close(fds[1]);
-    char buf[4096];
-    for (;;) {
-        const ssize_t n = ::read(fds[0], buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        run.output.append(buf, static_cast<size_t>(n));
-    }
+    run.output = testcommon::readAll(fds[0]);
     ::close(fds[0]);
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {

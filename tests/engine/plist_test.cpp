@@ -161,11 +161,18 @@ TEST(Plist, MalformedInputGivesNulloptAndAReason) {
         {"key without value", "<plist><dict><key>a</key></dict></plist>"},
         {"too deep", deep(eng::plist::kMaxDepth + 1)},
         {"very deep", deep(100000)},
+        // The reason quotes the bad text; it must stay one short line of the log.
+        {"real across lines", "<plist><real>0\r3\n</real></plist>"},
+        {"key across lines", "<plist><dict><key>a\nb</key></dict></plist>"},
+        {"huge bad integer",
+         "<plist><integer>" + std::string(1 << 20, '7') + "x</integer></plist>"},
     };
     for (const auto& c : cases) {
         std::string error;
         EXPECT_FALSE(eng::plist::parseString(c.text, &error)) << c.name;
         EXPECT_FALSE(error.empty()) << c.name;
+        EXPECT_EQ(error.find_first_of("\r\n"), std::string::npos) << c.name << ": " << error;
+        EXPECT_LT(error.size(), 200u) << c.name;
     }
     EXPECT_TRUE(eng::plist::parseString(deep(eng::plist::kMaxDepth - 1)));
 }

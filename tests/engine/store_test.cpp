@@ -316,6 +316,28 @@ TEST_F(StoreTest, OneWrongTypedEntryDamagesTheWholeFile) {
     EXPECT_NE(lastLog().find("entry \"text\""), std::string::npos) << lastLog();
 }
 
+// The reason quotes the key from the file; a key may hold line breaks (found by the store's
+// fuzz target) or be very long, and the reason must still be one short log line.
+TEST_F(StoreTest, KeysQuotedInTheReasonStayOnOneShortLine) {
+    const std::string longKey(100000, 'k');
+    const std::string files[] = {
+        R"({"version":1,"values":{"a\nb":{"type":"int","value":1.5}}})",
+        R"({"version":1,"values":{"a\r\nb":{"type":"int","value":1},"a\r\nb":{"type":"int","value":1}}})",
+        R"({"version":1,"values":{},"x\ny":0})",
+        R"({"version":1,"values":{")" + longKey + R"(":{"type":"int","value":"1"}}})",
+    };
+    for (const std::string& bytes : files) {
+        SCOPED_TRACE(bytes.substr(0, 80));
+        startOver();
+        writeBytes(path_, bytes);
+        SettingsStore s(path_, &platform_);
+        EXPECT_EQ(readBytes(path_ + ".corrupt-1"), bytes);
+        ASSERT_EQ(logCount(), 1u);
+        EXPECT_EQ(lastLog().find_first_of("\r\n"), std::string::npos) << lastLog();
+        EXPECT_LT(lastLog().size(), 400u) << lastLog();
+    }
+}
+
 TEST_F(StoreTest, MissingFileWithPreviousCopyIsRestored) {
     writeBytes(path_ + ".prev", kGood);
     SettingsStore s(path_, &platform_);

@@ -183,7 +183,9 @@ json globalsJson() {
 
 json storeJson(const eng::SettingsStore& store) {
     json out = json::object();
-    for (const auto& [key, value] : store.values()) {
+    // Not a structured binding: clang 14 (the fuzz build) cannot capture one in a lambda.
+    for (const auto& entry : store.values()) {
+        const std::string& key = entry.first;
         std::visit(
             [&](const auto& v) {
                 if constexpr (std::is_same_v<std::decay_t<decltype(v)>, float>) {
@@ -192,7 +194,7 @@ json storeJson(const eng::SettingsStore& store) {
                     out[key] = v;
                 }
             },
-            value);
+            entry.second);
     }
     return out;
 }

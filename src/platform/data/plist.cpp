@@ -8,6 +8,7 @@
 #include <pugixml.hpp>
 
 #include "platform/services/asset_limits.h"
+#include "platform/services/log_text.h"
 #include "platform/services/regular_file.h"
 
 namespace eng {
@@ -206,7 +207,7 @@ struct Converter {
                 std::string key = textOf(c);
                 pugi::xml_node v = c.next_sibling();
                 while (v && v.type() != pugi::node_element) v = v.next_sibling();
-                if (!v) return fail("key \"" + key + "\" has no value");
+                if (!v) return fail("key " + quotedForLog(key) + " has no value");
                 PlistValue value;
                 if (!convert(v, depth + 1, value)) return false;
                 // A repeated key: the later value wins.
@@ -240,14 +241,14 @@ struct Converter {
         if (name == "integer") {
             int64_t v;
             if (!readInteger(textOf(node), v))
-                return fail("bad integer \"" + std::string(trim(textOf(node))) + "\"");
+                return fail("bad integer " + quotedForLog(trim(textOf(node))));
             out = PlistValue::makeInteger(v);
             return true;
         }
         if (name == "real") {
             double v;
             if (!readReal(textOf(node), v))
-                return fail("bad real \"" + std::string(trim(textOf(node))) + "\"");
+                return fail("bad real " + quotedForLog(trim(textOf(node))));
             out = PlistValue::makeReal(v);
             return true;
         }

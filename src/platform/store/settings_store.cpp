@@ -22,6 +22,8 @@
 #include <random>
 #include <set>
 
+#include "platform/services/file_write.h"
+#include "platform/services/log_text.h"
 #include "platform/services/platform.h"
 #include "platform/services/regular_file.h"
 
@@ -63,30 +65,6 @@ std::string errorText() {
 }
 
 // ---- writing ----
-
-bool writeSyncClose(int fd, const std::string& name, const std::string& bytes, std::string& why) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            why = "cannot write " + name + ": " + errorText();
-            ::close(fd);
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    if (::fsync(fd) != 0) {
-        why = "cannot sync " + name + ": " + errorText();
-        ::close(fd);
-        return false;
-    }
-    if (::close(fd) != 0) {
-        why = "cannot close " + name + ": " + errorText();
-        return false;
-    }
-    return true;
-}
 
 // Writes bytes to a new file beside base whose name no other file has (mkstemp), synced. On
 // failure nothing is left behind.
@@ -228,7 +206,7 @@ bool parseStore(const std::string& bytes, std::map<std::string, SettingsStore::V
         return false;
     }
     if (!duplicate.empty()) {
-        why = "the key \"" + duplicate + "\" appears twice";
+        why = "the key " + quotedForLog(duplicate) + " appears twice";
         return false;
     }
     if (!doc.is_object()) {
@@ -237,7 +215,7 @@ bool parseStore(const std::string& bytes, std::map<std::string, SettingsStore::V
     }
     for (const auto& [field, unused] : doc.items()) {
         if (field != "version" && field != "values" && field != "crc32") {
-            why = "unknown field \"" + field + "\"";
+            why = "unknown field " + quotedForLog(field);
             return false;
         }
     }
@@ -261,7 +239,7 @@ bool parseStore(const std::string& bytes, std::map<std::string, SettingsStore::V
     for (const auto& [key, entry] : values->items()) {
         SettingsStore::Value value;
         if (!parseEntry(entry, value, why)) {
-            why = "entry \"" + key + "\": " + why;
+            why = "entry " + quotedForLog(key) + ": " + why;
             return false;
         }
         out[key] = value;

@@ -3,14 +3,17 @@
 #include "platform/render/sdl/image_loader.h"
 
 #include <SDL_image.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <filesystem>
 
 #include "platform/render/sdl/font_library.h"
 #include "platform/services/asset_limits.h"
+#include "platform/services/file_write.h"
 #include "platform/services/regular_file.h"
 
 namespace eng::sdl {
@@ -68,12 +71,19 @@ DecodedImage decodeImage(const std::string& bytes) {
         out.error = "empty file";
         return out;
     }
-    if (bytes.size() >= 8 && std::memcmp(bytes.data(), kPngSignature, 8) == 0) {
-        out.error = checkPng(bytes);
-        if (!out.error.empty()) return out;
+    // Only PNG: the pack and the game's own screenshots are PNG, and the header probe that
+    // sizes sprites reads PNG headers only. Left to guess, SDL_image would also run its SVG,
+    // XCF, PCX, ... readers on whatever a damaged file starts with (one of them asks for
+    // terabytes on a 40-byte file).
+    if (bytes.size() < 8 || std::memcmp(bytes.data(), kPngSignature, 8) != 0) {
+        out.error = "not a PNG file";
+        return out;
     }
-    SDL_Surface* raw =
-        IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+    out.error = checkPng(bytes);
+    if (!out.error.empty()) return out;
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_Surface* raw = rw ? IMG_LoadPNG_RW(rw) : nullptr;
+    if (rw) SDL_RWclose(rw);
     if (!raw) {
         out.error = IMG_GetError();
         if (out.error.empty()) out.error = "cannot be decoded";
@@ -114,17 +124,50 @@ void unpremultiply(SDL_Surface* s) {
 }
 
 std::string savePng(SDL_Surface* surface, const std::string& path) {
-    const std::string temp = path + ".part";
-    std::error_code ec;
-    if (IMG_SavePNG(surface, temp.c_str()) != 0) {
-        std::string error = IMG_GetError();
-        std::filesystem::remove(temp, ec);
-        return error.empty() ? "cannot be written" : error;
+    // Encoded in memory and written by us: SDL_image does not check its own writes, so on a
+    // full disk it would report a cut file as saved, and the rename would put it in place of
+    // the last good picture.
+    std::string png;
+    SDL_RWops* out = SDL_AllocRW();
+    if (!out) return SDL_GetError();
+    out->type = SDL_RWOPS_UNKNOWN;
+    out->hidden.unknown.data1 = &png;
+    out->size = [](SDL_RWops* rw) -> Sint64 {
+        return static_cast<Sint64>(static_cast<std::string*>(rw->hidden.unknown.data1)->size());
+    };
+    out->seek = [](SDL_RWops* rw, Sint64 offset, int whence) -> Sint64 {
+        // Only "where am I", which is the end: the encoder never goes back.
+        const auto* bytes = static_cast<std::string*>(rw->hidden.unknown.data1);
+        return offset == 0 && whence != RW_SEEK_SET ? static_cast<Sint64>(bytes->size()) : -1;
+    };
+    out->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    out->write = [](SDL_RWops* rw, const void* data, size_t size, size_t count) -> size_t {
+        static_cast<std::string*>(rw->hidden.unknown.data1)
+            ->append(static_cast<const char*>(data), size * count);
+        return count;
+    };
+    out->close = [](SDL_RWops* rw) -> int {
+        SDL_FreeRW(rw);
+        return 0;
+    };
+    if (IMG_SavePNG_RW(surface, out, 1) != 0 || png.size() < sizeof kPngSignature) {
+        const std::string error = IMG_GetError();
+        return error.empty() ? "cannot be encoded" : error;
     }
-    std::filesystem::rename(temp, path, ec);
-    if (!ec) return {};
-    std::filesystem::remove(temp, ec);
-    return "cannot be written";
+    const std::string temp = path + ".part";
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return "cannot create " + temp + ": " + std::strerror(errno);
+    std::string why;
+    if (!writeSyncClose(fd, temp, png, why)) {
+        ::unlink(temp.c_str());
+        return why;
+    }
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+        why = "cannot rename " + temp + ": " + std::strerror(errno);
+        ::unlink(temp.c_str());
+        return why;
+    }
+    return {};
 }
 
 bool surfaceHasAlpha(SDL_Surface* s) {

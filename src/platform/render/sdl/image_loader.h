@@ -1,5 +1,5 @@
-// Image pixels for textures: files decoded with SDL2_image into 32-bit ARGB surfaces (with a
-// note whether any pixel is see-through), and the placeholder shown for images that are
+// Image pixels for textures: PNG files decoded with SDL2_image into 32-bit ARGB surfaces (with
+// a note whether any pixel is see-through), and the placeholder shown for images that are
 // missing or cannot be decoded.
 #pragma once
 
@@ -25,7 +25,8 @@ struct DecodedImage {
     std::string error;  // why it failed
 };
 
-// Decodes the file at path. Never throws; bad or empty files give an error.
+// Decodes the PNG file at path. Never throws; bad or empty files, and files of any other
+// format, give an error.
 DecodedImage loadImage(const std::string& path);
 // Decodes an image file's bytes held in memory, with the same checks.
 DecodedImage decodeImage(const std::string& bytes);

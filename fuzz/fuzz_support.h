@@ -1,0 +1,34 @@
+// Shared pieces of the fuzz targets: a scratch folder of the process's own (on /dev/shm where
+// there is one, so the loaders that read files cost no disk) and a quiet engine per input.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace eng {
+class Engine;
+}
+
+namespace fuzz {
+
+// Ends with '/'; made at the first call, removed when the process exits normally.
+const std::string& scratchFolder();
+
+// Replaces the file at path (inside the scratch folder) with the bytes.
+void writeFile(const std::string& path, std::string_view bytes);
+
+inline std::string_view bytesOf(const uint8_t* data, size_t size) {
+    return {reinterpret_cast<const char*>(data), size};
+}
+
+// A fresh engine for this input (the one of the previous input is released), with the
+// scratch folder as its asset root and a "data/" folder under it as its writable folder,
+// quiet on standard error.
+eng::Engine& quietEngine();
+
+// Stops the run with a message naming the broken expectation (libFuzzer keeps the input).
+[[noreturn]] void fail(const std::string& what);
+
+}  // namespace fuzz
