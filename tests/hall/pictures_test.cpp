@@ -46,10 +46,12 @@ TEST_F(Pictures, LevelTwelveAtFortySecondsHasCustomersWaitingSittingAndWalking) 
             } else if (h["seatedFlag"][i] == true && waiting) {
                 giveTool(h["treatmentsLeft"][i].get<int>(), i);
                 frames(1);
-                // The hall stands still under the room: its 40 s are hall time.
-                const double roomStart = now();
+                // The hall stands still under the room: its 40 s are hall time. The hall
+                // clock is set back to where the room began, as pressDone already leaves
+                // some rooms (the mixing room) out and must not have them left out twice.
+                const double before = hallTime();
                 pressDone();
-                hallStart_ += now() - roomStart;
+                hallStart_ = now() - before;
                 moved = true;
             } else if (child(figure(i), 25)["visible"] == true) {
                 tapReward(i);
