@@ -2,8 +2,6 @@
 // customers, serves them and collects their rewards, so that customers wait, sit and walk.
 // The pictures (this one, the result popup and the pause popup) are kept in the build's
 // pictures/ folder for people to look at.
-#include <filesystem>
-
 #include "hall/hall_play.h"
 
 namespace glimmora::testing {
@@ -11,14 +9,7 @@ namespace {
 
 class Pictures : public HallPlay {
   protected:
-    // Saves the current frame into the build's pictures/ folder.
-    void keepPicture(const std::string& name) {
-        const json shot = run("screenshot " + name);
-        const std::filesystem::path out = std::filesystem::path(GLIMMORA_BUILD_DIR) / "pictures";
-        std::filesystem::create_directories(out);
-        std::filesystem::copy_file(shot["file"].get<std::string>(), out / name,
-                                   std::filesystem::copy_options::overwrite_existing);
-    }
+    void keepPicture(const std::string& name) { testing::keepPicture(driver(), name); }
 };
 
 TEST_F(Pictures, LevelTwelveAtFortySecondsHasCustomersWaitingSittingAndWalking) {
