@@ -3,6 +3,7 @@
 // the keys are named), the lemon just cut, and the completion popup.
 #include <string>
 
+#include "common/pictures.h"
 #include "rooms/mixer_test_support.h"
 
 namespace glimmora::testing {
