@@ -49,6 +49,7 @@ class MixerRoom : public MixerTest {
 TEST_F(MixerRoom, OpensWithOnlyTheOilAndTakesTouchesAfterTwoSeconds) {
     run("store-set CoinCollect int 55");
     openAlone(2, 1);
+    const double start = now();  // the frame the room took the stage
     frames(1);
     const json state = driver().state();
     EXPECT_EQ(state["globals"]["whichLevel"], 2);
@@ -77,15 +78,18 @@ TEST_F(MixerRoom, OpensWithOnlyTheOilAndTakesTouchesAfterTwoSeconds) {
         EXPECT_EQ(spare["visible"], false);
     for (const json& shadow : nodes("texture=Lemon_Shadow.png")) EXPECT_EQ(shadow["visible"], true);
 
-    // The back key at 1.5 s; touches at 2 s.
-    wait(1.4);
+    // The back key at 1.5 s; touches at 2 s; two frames either side.
+    const double frame = 1.0 / 60;
+    const auto waitUntil = [&](double t) { wait(start + t - now()); };
+    waitUntil(1.5 - 2 * frame);
     EXPECT_EQ(room()["keyBackEnabled"], false);
-    mix.pressIcon(1);
+    waitUntil(1.5 + 2 * frame);
+    EXPECT_EQ(room()["keyBackEnabled"], true);
+    waitUntil(2 - 3 * frame);
+    mix.pressIcon(1);  // dispatched in the next frame
     lift(centre(mix.icon(1)));
     EXPECT_EQ(room()["selectedTool"], 0) << "touch is still off";
-    wait(0.2);
-    EXPECT_EQ(room()["keyBackEnabled"], true);
-    wait(0.4);
+    waitUntil(2 + frame);
     mix.pressIcon(1);
     EXPECT_EQ(room()["selectedTool"], 1);
 }
@@ -132,6 +136,70 @@ TEST_F(MixerRoom, AtEachStageOnlyTheNextIconCanBePickedUpAndItsVoicePlaysOnce) {
         }
         EXPECT_EQ(room()["voicePlayed"][stage.usable - 1], true);
         stage.done(mix);
+    }
+}
+
+TEST_F(MixerRoom, EachStepHandsOverToTheNextToolOnTime) {
+    struct HandOver {
+        int next;
+        double iconAt, handAt;  // seconds after the step's last event
+        std::function<void(MixerRoom&)> ready;
+        std::function<void(MixerRoom&)> end;  // the step's last event and its frame
+    };
+    const auto tiltToPour = [](MixerRoom& r) {
+        r.run("tilt -1.6 0 -0.9");
+        r.frames(1);
+    };
+    const HandOver steps[] = {
+        {2, 1, 3, [](MixerRoom& r) { r.mix.placeBottle(); }, tiltToPour},
+        {3, 2, 3,
+         [](MixerRoom& r) {
+             r.reachTool(2);
+             r.mix.placeJar();
+         },
+         tiltToPour},
+        {4, 1, 1, [](MixerRoom& r) { r.reachTool(3); },
+         [](MixerRoom& r) {
+             r.mix.pressIcon(3);
+             r.move(MixerPlayer::fingerFor(r.mix.boardZone(), mixer_reach::kLemon));
+         }},
+        {5, 3, 3,
+         [](MixerRoom& r) {
+             r.reachTool(4);
+             r.mix.placeKnife();
+         },
+         [](MixerRoom& r) {
+             r.press(kOnKnife);
+             r.move({kOnKnife.x, kOnKnife.y - 80});
+         }},
+    };
+    constexpr double kSlack = 2.0 / 60;
+    for (const HandOver& s : steps) {
+        SCOPED_TRACE(s.next);
+        restart({});
+        openOverHall(1, 4);
+        s.ready(*this);
+        ASSERT_EQ(mix.opacity(s.next), 254);
+        s.end(*this);
+        const double end = now();
+        // The first moments the next icon is usable (and its shadow gone), and its hand shows.
+        double iconAt = -1, shadowAt = -1, handAt = -1;
+        const std::string shadow =
+            "texture=Panel_Tool_mixer_shadow" + std::to_string(s.next) + ".png";
+        while (now() < end + 4 && (iconAt < 0 || shadowAt < 0 || handAt < 0)) {
+            frames(1);
+            const double t = now() - end;
+            if (iconAt < 0 && mix.opacity(s.next) == 255 && mix.icon(s.next)["visible"] == true)
+                iconAt = t;
+            if (shadowAt < 0 && node(shadow)["visible"] == false) shadowAt = t;
+            int hands = 0;
+            for (const json& hand : nodes("texture=Indication_Hand.png shown=true"))
+                hands += hand["world"][0].get<float>() < 1000;
+            if (handAt < 0 && hands > 0) handAt = t;
+        }
+        EXPECT_NEAR(iconAt, s.iconAt, kSlack);
+        EXPECT_NEAR(shadowAt, s.iconAt, kSlack);
+        EXPECT_NEAR(handAt, s.handAt, kSlack);
     }
 }
 
