@@ -58,6 +58,11 @@ TEST_F(MixerRoom, OpensWithOnlyTheOilAndTakesTouchesAfterTwoSeconds) {
     EXPECT_EQ(state["globals"]["CountCoincollect"], 55);
     EXPECT_EQ(node("class=Label text=55")["shown"], true);
     EXPECT_EQ(effectsPlayed("LET'S PREPARE A MASK.mp3"), 1) << "on the first frame";
+    int reported = 0;
+    const json calls = logSince(0)["java"];
+    for (const json& call : calls)
+        reported += call["method"] == "sendScreen" && call["arg"] == "Glimmora_MixerView";
+    EXPECT_EQ(reported, 1) << calls.dump();
     EXPECT_EQ(room()["jarTiltLocked"], true);
     EXPECT_EQ(room()["bottleTiltLocked"], false);
 
@@ -315,6 +320,38 @@ TEST_F(MixerRoom, TheBottleTheJarAndTheLemonGiveTheControlsBackOnTheirZoneTheKni
     // The completion brings the panel and the menu back; the skip button has gone for good.
     EXPECT_EQ(menu()["pos"], json::array({70, 970}));
     EXPECT_EQ(node("texture=skipBtn.png")["scale"][0], 0);
+}
+
+TEST_F(MixerRoom, TheMenuButtonAndTheBackKeyLeaveMidPourForANewHall) {
+    struct Case {
+        const char* name;
+        bool menuButton;  // else the back key
+    };
+    for (const Case& c : {Case{"menu button", true}, Case{"back key", false}}) {
+        SCOPED_TRACE(c.name);
+        restart({});
+        openOverHall(1, 1);
+        std::weak_ptr<eng::Scene> oldHall = driver().engine().director().getSceneStack().front();
+        mix.placeBottle();
+        mix.tilt(-1.0);
+        ASSERT_EQ(room()["accelerometerEnabled"], true);
+        const double t = now();
+        if (c.menuButton) {
+            const Pt menu = centre(node("texture=Setting_menu.png layer=MixerView"));
+            press(menu);
+            lift(menu);
+        } else {
+            run("back");
+            frames(1);
+        }
+        wait(1.1);  // the 1 s fade
+        EXPECT_EQ(stack(), json::array({"Hall"}));
+        EXPECT_TRUE(oldHall.expired()) << "a new hall, not the one beneath";
+        EXPECT_EQ(effectsPlayed("Other button.mp3", t), c.menuButton ? 1 : 0);
+        // The sensor still reports; nothing of the room is left to turn or pour.
+        mix.tilt(-1.0);
+        EXPECT_EQ(effectsPlayed("oil  pour.mp3", t), 0);
+    }
 }
 
 TEST_F(MixerRoom, TheSkipButtonTakesNoTapWhileItIsHidden) {
