@@ -48,6 +48,17 @@ inline nlohmann::json ok(Driver& driver, const std::string& line) {
     return answer;
 }
 
+// Draws the current frame and keeps it as the build's pictures/NAME, for people to look at
+// after a change of the layout; returns where it is.
+inline std::filesystem::path keepPicture(Driver& driver, const std::string& name) {
+    const nlohmann::json shot = ok(driver, "screenshot " + name);
+    const std::filesystem::path out = std::filesystem::path(GLIMMORA_BUILD_DIR) / "pictures";
+    std::filesystem::create_directories(out);
+    std::filesystem::copy_file(shot["file"].get<std::string>(), out / name,
+                               std::filesystem::copy_options::overwrite_existing);
+    return out / name;
+}
+
 // Everything a command could change: the state, the event log and the writable folder.
 inline nlohmann::json everything(Driver& driver) {
     return {{"state", driver.state()},
