@@ -138,6 +138,40 @@ TEST_F(SpaTools, AStepLetsGoOfTheToolThoughTheFingerStaysDown) {
     EXPECT_FLOAT_EQ(skipScale(), 1.f);
 }
 
+TEST_F(SpaTools, APluckedPimpleCannotBePluckedAgainWhileItFades) {
+    openSpaAlone(1);
+    const std::vector<Pt> at = pimples();
+    useTool("Spa_Pimple_Plucker.png", at[0], reach::kPlucker);
+    EXPECT_EQ(spa()["removedCount"], 1);
+    // Touch is back after 1 s; the pimple fades out until 1.3 s.
+    wait(1.0);
+    const double start = now();
+    press(centre(node("texture=Spa_Pimple_Plucker.png")));
+    ASSERT_EQ(spa()["heldTool"], "plucker");
+    const Pt finger{at[0].x - reach::kPlucker.x, at[0].y - reach::kPlucker.y};
+    move(finger);
+    move({finger.x + 1, finger.y});
+    EXPECT_EQ(spa()["removedCount"], 1);
+    EXPECT_EQ(spa()["heldTool"], "plucker") << "nothing plucked: still in hand";
+    lift(finger);
+    wait(0.5);
+    EXPECT_EQ(effectsPlayed("pimple remove.mp3", start), 0);
+
+    // The other two still finish the step, with no pimple left on the face.
+    for (int k = 1; k < 3; ++k) {
+        useTool("Spa_Pimple_Plucker.png", at[size_t(k)], reach::kPlucker);
+        wait(1.1);
+    }
+    EXPECT_EQ(node("texture=Spa_Pimple_Plucker.png")["opacity"], 200);
+    EXPECT_EQ(node("texture=Spa_Cotton_Bud.png")["opacity"], 255);
+    wait(0.3);  // the last one has faded out
+    int pimplesLeft = 0;
+    for (const json& n : nodes("texture=Spa_Pimple.png shown=true")) pimplesLeft += n["z"] == 0;
+    EXPECT_EQ(pimplesLeft, 0);
+    EXPECT_EQ(nodes("texture=Spa_Pimple_Dot.png shown=true").size(), 3u + 5u)
+        << "three marks and the five bubble markers";
+}
+
 TEST_F(SpaTools, TheRightCheekWaitsForTheLeftOne) {
     openSpaAlone(1);
     pluckPimples();
