@@ -117,6 +117,46 @@ TEST_F(SpaTools, SkipButtonComesBackLargerAfterThePlucker) {
     }
 }
 
+TEST_F(SpaTools, TheMenuButtonStepsAsideWhileAToolIsDragged) {
+    openSpaAlone(1, 1, 4);
+    const auto menuAt = [&] { return node("class=Menu layer=SpaView")["pos"]; };
+    const json home = json::array({70, 970});
+    const json away = json::array({1e8, 1e8});
+    const std::vector<Pt> at = pimples();
+
+    press(centre(node("texture=Spa_Pimple_Plucker.png")));
+    EXPECT_EQ(menuAt(), home) << "picked up, not yet dragged";
+    move({700, 700});
+    EXPECT_EQ(menuAt(), away);
+    lift({700, 700});
+    EXPECT_EQ(menuAt(), home) << "put back";
+
+    press(centre(node("texture=Spa_Pimple_Plucker.png")));
+    move({700, 700});
+    move({at[0].x - reach::kPlucker.x, at[0].y - reach::kPlucker.y});
+    EXPECT_EQ(spa()["removedCount"], 1);
+    EXPECT_EQ(menuAt(), home) << "the step done, the finger still down";
+    lift({700, 700});
+    wait(1.1);
+    useTool("Spa_Pimple_Plucker.png", at[1], reach::kPlucker);
+    wait(1.1);
+    useTool("Spa_Pimple_Plucker.png", at[2], reach::kPlucker);
+    wait(1.1);
+    cleanMarks();
+    stripNose();
+
+    // Each burn of the laser brings the menu back; the next move takes it away again.
+    const Pt spot = pos(node("texture=Black_Dot.png"));
+    press(centre(node("texture=Spa_Laser.png")));
+    move({spot.x - reach::kLaser.x, spot.y - reach::kLaser.y});
+    EXPECT_EQ(spa()["blackpointOpacity"], 245);
+    EXPECT_EQ(menuAt(), home);
+    move({700, 700});
+    EXPECT_EQ(menuAt(), away);
+    lift({700, 700});
+    EXPECT_EQ(menuAt(), home);
+}
+
 TEST_F(SpaTools, AStepLetsGoOfTheToolThoughTheFingerStaysDown) {
     openSpaAlone(1, 1, 4);
     const std::vector<Pt> at = pimples();
