@@ -194,6 +194,40 @@ TEST_F(RoomFrame, SkipTakesNoSecondTapWithinOneSecond) {
     EXPECT_EQ(coins(), 10);
 }
 
+TEST_F(RoomFrame, SkipButtonShrunkToNothingTakesNoTaps) {
+    struct Case {
+        const char* name;
+        std::function<void(RoomFrame&)> shrink;
+        std::string finger;  // the touch id of the tap
+    };
+    const Case cases[] = {
+        {"once the treatment is done", [](RoomFrame& t) { t.playSteam(); }, "0"},
+        {"under a second finger while a tool is held",
+         [](RoomFrame& t) {
+             t.run("down " +
+                   spa_player_detail::at(t.centre(t.node("texture=Spa_Bubble_Mask.png"))));
+             t.wait(0.3);
+             EXPECT_EQ(t.spa()["heldTool"], "bubbleMask");
+         },
+         "1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        run("global CountCoincollect 30");
+        openSpaOverHall(2, 1, 4);
+        c.shrink(*this);
+        ASSERT_EQ(node("texture=skipBtn.png")["scale"][0], 0);
+        const json before = stack();
+        // Exactly where its centre was: the one point a box of no size still holds.
+        run("down 690 766 " + c.finger);
+        frames(1);
+        run("up 690 766 " + c.finger);
+        frames(1);
+        EXPECT_EQ(coins(), 30);
+        EXPECT_EQ(stack(), before) << "still in the room";
+    }
+}
+
 TEST_F(RoomFrame, DoneTakesNoSecondTapWithinItsPress) {
     openSpaAlone(2, 1, 1);
     playSteam();
