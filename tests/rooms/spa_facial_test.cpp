@@ -85,6 +85,34 @@ TEST_F(SpaTools, LaserBurnsTheSpotNineteenTimesAndKeepsItsCountAcrossReleases) {
     EXPECT_EQ(effectsPlayed("laser.mp3", start), 4);  // one loop per pick-up
 }
 
+TEST_F(SpaTools, ASecondFingerOnTheHeldLaserLeavesNoLaserSoundPlaying) {
+    openSpaAlone(1);
+    pluckPimples();
+    cleanMarks();
+    stripNose();
+    const double start = now();
+    press(centre(node("texture=Spa_Laser.png")));
+    move({600, 700});  // off the spot
+    const Pt laser = centre(node("texture=Spa_Laser.png"));
+    run("down " + spa_player_detail::at(laser) + " 1");
+    frames(1);
+    EXPECT_EQ(spa()["heldTool"], "laser");
+    run("up " + spa_player_detail::at(laser) + " 1");
+    frames(1);
+    lift({600, 700});
+
+    // Every loop of the laser that started has been stopped.
+    const json sounds = logSince(start)["sounds"];
+    std::vector<unsigned> playing;
+    for (const json& e : sounds) {
+        if (e["op"] == "effect" && e["file"] == "laser.mp3") playing.push_back(e["id"]);
+        if (e["op"] == "stop-effect") std::erase(playing, e["id"].get<unsigned>());
+        if (e["op"] == "stop-all-effects") playing.clear();
+    }
+    EXPECT_TRUE(playing.empty()) << sounds.dump();
+    EXPECT_EQ(effectsPlayed("laser.mp3", start), 1) << "one pick-up, one loop";
+}
+
 TEST_F(SpaTools, SkipButtonComesBackLargerAfterThePlucker) {
     struct Case {
         const char* name;
