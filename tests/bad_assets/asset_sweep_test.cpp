@@ -132,14 +132,20 @@ SceneRun runScene(const std::string& assets, const std::string& scene, bool watc
     return run;
 }
 
-json toJson(const SceneRun& r) {
-    return {{"error", r.error}, {"log", r.log}, {"opened", r.opened}, {"running", r.running}};
+// The child's answer. Log lines may quote bytes of a damaged file that are not UTF-8: they
+// are replaced, as the driver's own answers replace them.
+std::string answerOf(const SceneRun& r) {
+    const json j = {
+        {"error", r.error}, {"log", r.log}, {"opened", r.opened}, {"running", r.running}};
+    return j.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
 SceneRun fromChild(const ChildRun& child) {
     SceneRun r;
     if (!child.finished) {
+        // What the child said before it ended (an escaped exception's reason) goes along.
         r.error = "the run did not finish: " + child.how;
+        if (!child.output.empty()) r.error += ": " + child.output;
         return r;
     }
     const json j = json::parse(child.output, nullptr, false);
@@ -181,7 +187,7 @@ TEST_P(BadAssetSweep, EveryAssetTheSceneReadsFailsQuietly) {
     for (const fs::directory_entry& e : fs::directory_iterator(packPath("")))
         if (e.is_regular_file()) fs::copy_file(e.path(), copy.path(e.path().filename()));
     const SceneRun clean =
-        fromChild(runInChild([&] { return toJson(runScene(copy.root(), scene, true)).dump(); }));
+        fromChild(runInChild([&] { return answerOf(runScene(copy.root(), scene, true)); }));
     ASSERT_EQ(clean.error, "");
     ASSERT_EQ(clean.running, scene);
     // Files the pack has (manifest.json and pack.json describe the pack; they are assets too).
@@ -207,7 +213,7 @@ TEST_P(BadAssetSweep, EveryAssetTheSceneReadsFailsQuietly) {
             AssetFolder pack(AssetFolder::Start::PackOverlay, AssetFolder::Place::Memory);
             pack.write(file, damaged(file, damage));
             const SceneRun run = fromChild(
-                runInChild([&] { return toJson(runScene(pack.root(), scene, false)).dump(); }));
+                runInChild([&] { return answerOf(runScene(pack.root(), scene, false)); }));
             ASSERT_EQ(run.error, "");
             EXPECT_EQ(run.running, scene) << "the scene did not stay";
             // Said once per read that failed: at least once, never more often than the clean

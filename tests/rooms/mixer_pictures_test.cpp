@@ -3,12 +3,16 @@
 // the keys are named), the lemon just cut, and the completion popup.
 #include <string>
 
+#include "common/pictures.h"
 #include "rooms/mixer_test_support.h"
 
 namespace glimmora::testing {
 namespace {
 
-class MixerPictures : public MixerTest {};
+class MixerPictures : public MixerTest {
+  public:
+    void keep(const std::string& name) { keepPicture(*driver_, name); }
+};
 
 TEST_F(MixerPictures, BeforeThePourOnAPhoneAndOnADesktop) {
     for (bool desktop : {false, true}) {
@@ -19,7 +23,7 @@ TEST_F(MixerPictures, BeforeThePourOnAPhoneAndOnADesktop) {
         mix.placeBottle();
         wait(0.3);
         EXPECT_EQ(room()["oilPoured"], false);
-        keepPicture(desktop ? "mixer_before_pour_desktop.png" : "mixer_before_pour.png");
+        keep(desktop ? "mixer_before_pour_desktop.png" : "mixer_before_pour.png");
     }
 }
 
@@ -32,12 +36,12 @@ TEST_F(MixerPictures, TheLemonJustCutAndTheCompletionPopup) {
     mix.swipe(kOnKnife, {kOnKnife.x, kOnKnife.y - 80});
     wait(0.6);
     EXPECT_EQ(node("texture=lemo_cuting.png")["visible"], true);
-    keepPicture("mixer_cut.png");
+    keep("mixer_cut.png");
     wait(2.5);
     mix.stir();
     wait(4.6);
     EXPECT_EQ(node("texture=Complete_Popup.png")["bbox"][2], 660);
-    keepPicture("mixer_done.png");
+    keep("mixer_done.png");
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include "rooms/room_test_support.h"
 
-#include <filesystem>
-
 #include "platform/engine.h"
 #include "rooms/spa/spa_view.h"
 
@@ -25,14 +23,6 @@ void RoomTest::openSpaAlone(int mode, int look, int level) {
     run("global WhichSpaLevel " + std::to_string(mode));
     run("global SelectedLevel " + std::to_string(level));
     run("scene SpaView");
-}
-
-void RoomTest::keepPicture(const std::string& name) {
-    const json shot = run("screenshot " + name);
-    const std::filesystem::path out = std::filesystem::path(GLIMMORA_BUILD_DIR) / "pictures";
-    std::filesystem::create_directories(out);
-    std::filesystem::copy_file(shot["file"].get<std::string>(), out / name,
-                               std::filesystem::copy_options::overwrite_existing);
 }
 
 }  // namespace glimmora::testing

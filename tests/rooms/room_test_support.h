@@ -3,7 +3,6 @@
 #pragma once
 
 #include <memory>
-#include <string>
 
 #include "rooms/spa_player.h"
 
@@ -18,8 +17,6 @@ class RoomTest : public ::testing::Test, public SpaPlayer {
     void openSpaOverHall(int mode, int look = 1, int level = 1);
     // The spa room on its own (nothing to pop back to).
     void openSpaAlone(int mode, int look = 1, int level = 1);
-    // Draws the current frame and keeps it as the build's pictures/NAME, for people to look at.
-    void keepPicture(const std::string& name);
 
     TempFolder folder_;
     std::unique_ptr<Driver> driver_;

@@ -1,6 +1,7 @@
 // Pictures of the spa room for people to look at, kept in the build's pictures/ folder: the
 // facial with the laser at work on the dark spot, the bubble-and-steam treatment with the shower
 // rinsing the foam, and the completion popup over the finished facial.
+#include "common/pictures.h"
 #include "rooms/room_test_support.h"
 
 namespace glimmora::testing {
@@ -20,7 +21,7 @@ TEST_F(SpaPictures, TheLaserHalfwayThroughTheDarkSpot) {
     wait(0.6);  // the hint up, the second light flashing
     EXPECT_EQ(spa()["heldTool"], "laser");
     EXPECT_EQ(spa()["blackpointOpacity"], 155);
-    keepPicture("spa_facial_laser.png");
+    keepPicture(*driver_, "spa_facial_laser.png");
 }
 
 TEST_F(SpaPictures, TheShowerRinsingTheFoam) {
@@ -31,14 +32,14 @@ TEST_F(SpaPictures, TheShowerRinsingTheFoam) {
     frames(120);
     EXPECT_EQ(spa()["heldTool"], "shower");
     EXPECT_EQ(spa()["foamOpacity"], 135);
-    keepPicture("spa_steam_rinse.png");
+    keepPicture(*driver_, "spa_steam_rinse.png");
 }
 
 TEST_F(SpaPictures, TheCompletionPopupOverTheFinishedFacial) {
     openSpaOverHall(1, 1, 4);
     playFacial();
     EXPECT_EQ(node("texture=Complete_Popup.png")["bbox"][2], 660);
-    keepPicture("spa_done.png");
+    keepPicture(*driver_, "spa_done.png");
 }
 
 }  // namespace

@@ -28,8 +28,10 @@ struct DecodedImage {
 // Decodes the PNG file at path. Never throws; bad or empty files, and files of any other
 // format, give an error.
 DecodedImage loadImage(const std::string& path);
-// Decodes an image file's bytes held in memory, with the same checks.
-DecodedImage decodeImage(const std::string& bytes);
+enum class ImageKinds { PngOnly, PngOrTiff };
+// Decodes an image file's bytes held in memory, with the same checks; TIFF too when asked
+// (the textures that emitter files carry or name).
+DecodedImage decodeImage(const std::string& bytes, ImageKinds kinds = ImageKinds::PngOnly);
 // Divides the colours of an ARGB8888 surface by their alpha (images stored premultiplied).
 void unpremultiply(SDL_Surface* argb);
 
