@@ -16,6 +16,11 @@ struct CommandLine {
     bool repl = false;
     std::string script;  // empty: none
     std::string scene;   // the window opens at this scene's layer class; empty: the splash
+    // The game plays itself over a range of levels: headless (--autoplay) or in the window
+    // (--demo).
+    bool autoplay = false;
+    bool demo = false;
+    int firstLevel = 1, lastLevel = 20;
     bool help = false;
 };
 
