@@ -64,7 +64,7 @@ int reportAutoplay(const autoplay::AutoplayResult& result, const CommandLine& cl
     if (!result.pictures.empty())
         std::printf("autoplay: pictures of the way in %s\n",
                     std::filesystem::path(result.pictures.front()).parent_path().c_str());
-    std::printf("autoplay: the saved progress is in %s\n", folder.c_str());
+    std::printf("autoplay: saved progress in %s\n", folder.c_str());
     if (cl.firstLevel == 1 && cl.lastLevel == 1)
         std::printf(
             "autoplay: more levels: glimmora --headless --autoplay 1-20 "

@@ -471,8 +471,9 @@ INSTANTIATE_TEST_SUITE_P(Drawing, DesktopMixer,
                              return info.param == Drawing::kSoftware ? "Software" : "SystemChoice";
                          });
 
-// Starts the program where it cannot open a window and checks that it plays the splash headless
-// instead, keeping pictures of the splash and of play, and that its log says why.
+// Starts the program where it cannot open a window and checks that it plays level 1 by
+// itself headless instead, keeping pictures of its way from the splash through the main
+// screen, and that its log says why.
 void expectHeadlessDemo(const std::map<std::string, std::string>& env,
                         const std::vector<std::string>& unset, const std::string& reason) {
     TempFolder folder, data;
@@ -492,25 +493,27 @@ void expectHeadlessDemo(const std::map<std::string, std::string>& env,
     ASSERT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0)
         << describeExit(status) << ":\n"
         << log;
-    EXPECT_EQ(readFile(folder.path() + "stdout.txt"), "Main_screen\n");
+    const std::string out = readFile(folder.path() + "stdout.txt");
+    EXPECT_NE(out.find("level 1: won, 3 stars"), std::string::npos) << out;
+    const std::string pictures = data.path() + "pictures";
+    EXPECT_NE(out.find("autoplay: pictures of the way in " + pictures + "\n"), std::string::npos)
+        << out;
     EXPECT_NE(log.find(reason), std::string::npos) << log;
     EXPECT_NE(log.find("no display here, so this is the headless demo"), std::string::npos) << log;
 
     std::string error;
-    const auto splash = loadPng(data.path() + "demo-splash.png", error);
+    const auto splash = loadPng(pictures + "/01-splash.png", error);
     ASSERT_TRUE(splash) << error;
-    const auto after = loadPng(data.path() + "demo-after-play.png", error);
+    const auto after = loadPng(pictures + "/02-main-screen.png", error);
     ASSERT_TRUE(after) << error;
-    EXPECT_NE(log.find(data.path() + "demo-splash.png"), std::string::npos) << log;
-    EXPECT_NE(log.find(data.path() + "demo-after-play.png"), std::string::npos) << log;
     EXPECT_TRUE(showsSplash(*splash));
     EXPECT_FALSE(showsMainScreen(*splash));
     EXPECT_TRUE(showsMainScreen(*after));
     EXPECT_GT(differingShare(*splash, *after), 0.5);
 }
 
-// Where no display exists, the same command plays the splash headless and keeps pictures.
-TEST(DesktopProgram, WithoutADisplayTheDemoKeepsPicturesOfTheSplashAndOfPlay) {
+// Where no display exists, the same command plays level 1 headless and keeps pictures.
+TEST(DesktopProgram, WithoutADisplayTheGamePlaysLevelOneAndKeepsPicturesOfItsWay) {
     expectHeadlessDemo({}, {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"},
                        "no display here, so this is the headless demo");
 }
