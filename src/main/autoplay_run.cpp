@@ -12,6 +12,7 @@
 
 #include "main/driver/driver.h"
 #include "platform/engine.h"
+#include "platform/store/settings_store.h"
 
 namespace glimmora {
 
@@ -32,6 +33,12 @@ std::string autoplayFolder(const DriverOptions& options) {
         return {};
     }
     return tmpl + "/";
+}
+
+void openLevelsBefore(eng::SettingsStore& store, int first) {
+    if (first <= 1 || store.getIntegerForKey("EnableLevel") >= first) return;
+    store.setIntegerForKey("EnableLevel", first);
+    store.flush();
 }
 
 autoplay::AutoplayOptions autoplayOptions(const CommandLine& cl, const std::string& folder,
@@ -88,12 +95,8 @@ int runHeadlessAutoplay(const CommandLine& cl) {
         // The game's debug lines come by the hundred a second in some rooms.
         options.quietLog = true;
         Driver driver(options);
-        // A run that starts further on finds the levels before it open, as if played.
         eng::Engine& engine = driver.engine();
-        if (cl.firstLevel > 1 && engine.store().getIntegerForKey("EnableLevel") < cl.firstLevel) {
-            engine.store().setIntegerForKey("EnableLevel", cl.firstLevel);
-            engine.store().flush();
-        }
+        openLevelsBefore(engine.store(), cl.firstLevel);
         driver.execute("launch");
         const autoplay::AutoplayResult result = autoplay::autoplay(
             engine, [&engine] { return engine.director().mainLoop(), true; },

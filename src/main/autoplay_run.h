@@ -6,6 +6,10 @@
 #include "main/autoplay/autoplay.h"
 #include "main/driver/command_line.h"
 
+namespace eng {
+class SettingsStore;
+}
+
 namespace glimmora {
 
 // Headless, on the frame clock as fast as it goes. 0 when every level was won; 1 when a level
@@ -15,6 +19,10 @@ int runHeadlessAutoplay(const CommandLine& cl);
 // The writable folder of an autoplay: the one given, else a new one under the temporary
 // folder. Empty (with a line on standard error) when none can be made.
 std::string autoplayFolder(const DriverOptions& options);
+
+// A run that starts further on finds the levels before it open, as if played: raises the
+// stored "EnableLevel" to `first` when it is lower.
+void openLevelsBefore(eng::SettingsStore& store, int first);
 
 // The options the program's autoplays share: the levels, pictures in the folder's
 // "pictures/", progress lines on standard output.
