@@ -58,15 +58,17 @@ class Run {
     bool playLevel(int level, bool& inHall) {
         for (int attempt = 1; attempt <= o_.tries; ++attempt) {
             if (!inHall) openLevel(hand_, level);
-            // Nobody reads the event log during a run: keep a long run's memory flat.
-            engine_.events().clear();
+            forgetEvents();
             LevelReport report;
             report.level = level;
             report.attempt = attempt;
             report.customers = seeHall(hand_.look()).toCome;
             watch(Moment::LevelStarted, report);
-            HallPlay play{hand_,  album_,          report, [&](Moment m) { watch(m, report); },
-                          o_.say, level == o_.last};
+            const auto moment = [&](Moment m) {
+                watch(m, report);
+                if (m == Moment::RoomLeft) forgetEvents();
+            };
+            HallPlay play{hand_, album_, report, moment, o_.say, level == o_.last};
             say("level " + std::to_string(level) + ": " + std::to_string(report.customers) +
                 (report.customers == 1 ? " customer" : " customers") +
                 (attempt > 1 ? ", try " + std::to_string(attempt) : ""));
@@ -74,6 +76,7 @@ class Run {
             readResult(hand_, report);
             album_.take("result", true);
             watch(Moment::LevelEnded, report);
+            forgetEvents();
             say("level " + std::to_string(level) + ": " + (report.won ? "won" : "lost") + ", " +
                 std::to_string(report.stars) + " stars, progress " +
                 std::to_string(report.progress) + " %, " + std::to_string(report.served) + " of " +
@@ -83,6 +86,7 @@ class Run {
             result_.plays.push_back(report);
             const bool again = !report.won && attempt < o_.tries;
             inHall = leaveResult(hand_, again) == Screen::Hall;
+            watch(Moment::LevelLeft, report);
             if (report.won) return true;
         }
         return false;
@@ -98,6 +102,10 @@ class Run {
         result_.mapCoins = map.coins;
         album_.take("level-map-end");
     }
+
+    // Nobody reads the engine's event log during a run (sounds, Java calls, log lines): it is
+    // emptied after every room and every level, so a long run's memory stays flat.
+    void forgetEvents() { engine_.events().clear(); }
 
     void say(const std::string& line) {
         if (o_.say) o_.say(line);

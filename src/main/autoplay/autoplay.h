@@ -36,6 +36,7 @@ enum class Moment {
     RoomOpened,    // a treatment room is on stage
     RoomLeft,      // back in the hall from it
     LevelEnded,    // the result popup is shown in full
+    LevelLeft,     // the popup's button has led on: the level map (or the next hall) on stage
 };
 
 // Saves the frame on stage as a PNG at the path; an empty string on success, else why not.

@@ -83,7 +83,7 @@ HallSight seeHall(const SceneView& view) {
         if (bar->kind == SeenKind::Bar) h.progress = static_cast<int>(std::lround(bar->percent));
     if (const Seen* plate = view.find("panel.png"))
         for (const Seen* t : view.texts())
-            if (plate->box.containsPoint(t->middle())) h.toCome = number(t->text);
+            if (plate->box().containsPoint(t->middle())) h.toCome = number(t->text);
     return h;
 }
 

@@ -111,7 +111,7 @@ eng::Vec2 settled(Hand& hand, std::string_view picture, double seconds, const ch
     const bool ok = hand.waitFor(
         [&](const SceneView& v) {
             const Seen* s = v.find(picture);
-            const float w = s ? s->box.size.width : -1;
+            const float w = s ? s->box().size.width : -1;
             const bool still = s && w > 0 && w == width;
             width = w;
             if (s) at = s->middle();

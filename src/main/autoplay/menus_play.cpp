@@ -56,7 +56,7 @@ const Seen* levelButton(const SceneView& view, int level) {
     for (const Seen* t : view.texts()) {
         if (number(t->text) != level) continue;
         for (const Seen* b : view.findAll("Level_pop_up.png"))
-            if (b->box.containsPoint(t->middle())) return b;
+            if (b->box().containsPoint(t->middle())) return b;
     }
     return nullptr;
 }
@@ -155,7 +155,7 @@ MapSight readMap(const SceneView& view) {
         const int level = number(t->text);
         if (level < 1) continue;
         for (const Seen* b : buttons) {
-            if (!b->box.containsPoint(t->middle())) continue;
+            if (!b->box().containsPoint(t->middle())) continue;
             if (m.stars.size() < size_t(level)) m.stars.resize(size_t(level), 0);
             int stars = 0;
             for (const Seen* c : view.children(*b))
@@ -167,7 +167,7 @@ MapSight readMap(const SceneView& view) {
     }
     if (const Seen* box = view.find("CoinBox1.png"))
         for (const Seen* t : view.texts())
-            if (box->box.containsPoint(t->middle()) && number(t->text) >= 0)
+            if (box->box().containsPoint(t->middle()) && number(t->text) >= 0)
                 m.coins = number(t->text);
     return m;
 }

@@ -63,7 +63,7 @@ class Mixer {
     Places places() {
         std::vector<Vec2> large, small;
         for (const Seen* z : hand_.look().every("fullBlocker_new.png"))
-            (z->box.size.width > 100 ? large : small).push_back(z->middle());
+            (z->box().size.width > 100 ? large : small).push_back(z->middle());
         if (large.size() != 2 || small.size() != 1)
             throw Stuck("not the places for the bottle, the jar and the board");
         if (large[0].y < large[1].y) std::swap(large[0], large[1]);

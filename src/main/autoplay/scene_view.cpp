@@ -35,9 +35,18 @@ void byDrawingOrder(std::vector<const Seen*>& list) {
 
 }  // namespace
 
-bool overlaps(const eng::Rect& a, const eng::Rect& b) {
-    return a.size.width > 0 && a.size.height > 0 && b.size.width > 0 && b.size.height > 0 &&
-           a.intersectsRect(b);
+const eng::Rect& Seen::box() const {
+    if (!boxKnown_) {
+        box_ = parentToWorld_.applyToRect(node_->getBoundingBox());
+        boxKnown_ = true;
+    }
+    return box_;
+}
+
+// Room for the busiest scene (the hall of level 20 holds about a thousand nodes) from the
+// start: a look never grows the autoplay's memory as the levels fill up.
+SceneView::SceneView() {
+    items_.reserve(2048);
 }
 
 void SceneView::look(const eng::Director& director) {
@@ -62,7 +71,8 @@ void SceneView::visit(const eng::Node& node, int parent, const eng::AffineTransf
         s.toWorld = parentToWorld.concat(node.nodeToParentTransform());
         s.size = node.getContentSize();
         s.anchorInPoints = node.getAnchorPointInPoints();
-        s.box = parentToWorld.applyToRect(node.getBoundingBox());
+        s.node_ = &node;
+        s.parentToWorld_ = parentToWorld;
         s.scaleX = node.getScaleX();
         s.scaleY = node.getScaleY();
         s.rotation = node.getRotation();
@@ -97,16 +107,18 @@ void SceneView::visit(const eng::Node& node, int parent, const eng::AffineTransf
     {
         Seen& s = items_[size_t(index)];
         s.order = drawn_++;
-        if (s.kind == SeenKind::Picture && s.shown && s.opacity == 255 && coversScreen(s.box))
+        if (s.kind == SeenKind::Picture && s.shown && s.opacity == 255 && coversScreen(s.box()))
             backdrop_ = s.order;
     }
     for (; c < children.size(); ++c) visit(*children[c], index, toWorld, shown);
 }
 
 bool SceneView::visible(const Seen& s) const {
-    if (!s.shown || s.opacity == 0 || s.box.size.width <= 0 || s.box.size.height <= 0) return false;
+    if (!s.shown || s.opacity == 0) return false;
+    const eng::Rect& box = s.box();
+    if (box.size.width <= 0 || box.size.height <= 0) return false;
     const eng::Rect screen(0, 0, eng::kDesignSize.width, eng::kDesignSize.height);
-    if (!s.box.intersectsRect(screen)) return false;
+    if (!box.intersectsRect(screen)) return false;
     return s.order >= backdrop_;
 }
 

@@ -31,7 +31,6 @@ struct Seen {
     eng::AffineTransform toWorld;  // its own space -> world (design units)
     eng::Size size;                // its own (content) size
     eng::Vec2 anchorInPoints;      // its anchor in its own space
-    eng::Rect box;                 // world box, the one hit tests use
     float scaleX = 1, scaleY = 1;
     float rotation = 0;  // its own, degrees clockwise
     float percent = 0;   // bars: how full, 0..100
@@ -40,14 +39,26 @@ struct Seen {
     bool ownFlag = true;  // its own visible flag
     bool shown = false;   // it and every ancestor are visible
 
+    // Its world box, the one hit tests use; worked out when first asked for (a figure's box
+    // needs its pose).
+    const eng::Rect& box() const;
     // Where its anchor is drawn (world).
     eng::Vec2 at() const { return toWorld.apply(anchorInPoints); }
-    eng::Vec2 middle() const { return {box.midX(), box.midY()}; }
+    eng::Vec2 middle() const { return {box().midX(), box().midY()}; }
     bool is(std::string_view p) const { return picture == p; }
+
+  private:
+    friend class SceneView;
+    const eng::Node* node_ = nullptr;
+    eng::AffineTransform parentToWorld_;
+    mutable eng::Rect box_;
+    mutable bool boxKnown_ = false;
 };
 
 class SceneView {
   public:
+    SceneView();
+
     // Looks at the scene on stage. While a fade runs nothing can be touched: the look then
     // holds nothing and fading() is true.
     void look(const eng::Director& director);
@@ -83,8 +94,5 @@ class SceneView {
     int drawn_ = 0;      // drawing-order counter of the look under way
     bool fading_ = false;
 };
-
-// Boxes of some size that overlap.
-bool overlaps(const eng::Rect& a, const eng::Rect& b);
 
 }  // namespace glimmora::autoplay
