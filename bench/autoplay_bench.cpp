@@ -4,7 +4,6 @@
 // after level 20 within 5 % of that after level 2. HallFrameAtLevelTwenty: a hall frame of
 // level 20, the autoplay's look and decision included, under 17 us on average.
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 #include <time.h>
 
 #include <cmath>
@@ -75,12 +74,6 @@ void AutoplayTwentyLevels(benchmark::State& state) {
         o.watch = [&](glimmora::autoplay::Moment m, const glimmora::autoplay::LevelReport& r) {
             // Both on the level map, the level's hall gone: what stays is what play left.
             if (m != glimmora::autoplay::Moment::LevelLeft) return;
-            if (getenv("TRIM")) malloc_trim(0);
-            if (getenv("RSSLOG")) {
-                struct mallinfo2 mi = mallinfo2();
-                fprintf(stderr, "anon %.2f file %.2f ", statusMb("RssAnon"), statusMb("RssFile")); fprintf(stderr, "after %d: %.2f inuse %.3f MB arena %.3f\n", r.level,
-                        statusMb("VmRSS"), mi.uordblks / 1048576.0, mi.arena / 1048576.0);
-            }
             if (r.level == 2) rss2 = statusMb("VmRSS");
             if (r.level == 20) rss20 = statusMb("VmRSS");
         };

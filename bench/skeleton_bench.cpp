@@ -1,9 +1,9 @@
 // Skeleton budgets: 20 skeletons of 30 bones, each with a 200-vertex mesh weighted to two bones
 // a vertex, animated by bezier-curved rotate and translate keys. Their update and the pose it
-// leads to (tracks, bones, world transforms) must stay under 0.2 ms a frame on one core; their drawing with the
-// software renderer (mesh posing included) must cost no more than the same triangles handed
-// to SDL_RenderGeometry by plain calls, measured in turn in the same run (within the noise
-// margin below).
+// leads to (tracks, bones, world transforms) must stay under 0.2 ms a frame on one core; their
+// drawing with the software renderer (mesh posing included) must cost no more than the same
+// triangles handed to SDL_RenderGeometry by plain calls, measured in turn in the same run (within
+// the noise margin below).
 #include <SDL.h>
 #include <SDL_image.h>
 #include <benchmark/benchmark.h>

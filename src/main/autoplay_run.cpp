@@ -3,7 +3,6 @@
 #include "main/autoplay_run.h"
 
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <ctime>
@@ -49,7 +48,6 @@ autoplay::AutoplayOptions autoplayOptions(const CommandLine& cl, const std::stri
     o.last = cl.lastLevel;
     o.pictures = folder + (folder.empty() || folder.back() == '/' ? "" : "/") + "pictures/";
     o.snapshot = std::move(snapshot);
-    if (getenv("AP_NO_PICS")) o.pictures.clear();
     o.say = [](const std::string& line) {
         std::printf("%s\n", line.c_str());
         std::fflush(stdout);
@@ -105,7 +103,6 @@ int runHeadlessAutoplay(const CommandLine& cl) {
             autoplayOptions(cl, folder, [&driver](const std::string& path) {
                 return driver.options().screenshot(driver.engine(), path);
             }));
-        if (getenv("AP_EXIT_NOW")) _exit(0);
         return reportAutoplay(result, cl, folder, engine.director().getTotalTime(),
                               cpuSeconds() - cpuStart);
     } catch (const std::exception& e) {

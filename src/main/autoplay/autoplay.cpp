@@ -86,6 +86,7 @@ class Run {
             result_.plays.push_back(report);
             const bool again = !report.won && attempt < o_.tries;
             inHall = leaveResult(hand_, again) == Screen::Hall;
+            hand_.frames(2);  // the hall that went is freed
             watch(Moment::LevelLeft, report);
             if (report.won) return true;
         }
