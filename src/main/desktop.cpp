@@ -20,6 +20,7 @@
 #include "platform/app/application.h"
 #include "platform/app/sdl/sdl_window.h"
 #include "platform/audio/sdl/sdl_audio.h"
+#include "platform/core/layer.h"
 #include "platform/engine.h"
 #include "platform/input/sdl/sdl_input.h"
 #include "platform/java/record/recording_java.h"
@@ -44,12 +45,52 @@ std::string systemLanguage() {
 // Frames allowed in one go after a stall, so a long pause does not fast-forward the game.
 constexpr int kMaxCatchUpFrames = 5;
 
+// Frames run per second of wall time and the time they took, shown in the window's title and
+// on standard error once a second while it is on.
+class FrameRateMeter {
+  public:
+    FrameRateMeter(eng::sdl::Window& window, bool on) : window_(window), on_(on) {}
+
+    void toggle() {
+        on_ = !on_;
+        if (!on_) window_.setTitle("Glimmora");
+    }
+
+    // After each frame: how long it took (seconds), and the scene it showed.
+    void frameDone(double seconds, const eng::Scene* scene) {
+        ++frames_;
+        busy_ += seconds;
+        const auto now = Clock::now();
+        const double elapsed = std::chrono::duration<double>(now - since_).count();
+        if (elapsed < 1) return;
+        if (on_) {
+            char text[96];
+            std::snprintf(text, sizeof text, "Glimmora - %.0f fps", frames_ / elapsed);
+            window_.setTitle(text);
+            std::fprintf(stderr, "glimmora: %.1f fps, %.2f ms a frame (%s)\n", frames_ / elapsed,
+                         busy_ / frames_ * 1e3, scene ? scene->layerClassName() : "no scene");
+        }
+        frames_ = 0;
+        busy_ = 0;
+        since_ = now;
+    }
+
+  private:
+    using Clock = std::chrono::steady_clock;
+    eng::sdl::Window& window_;
+    bool on_;
+    int frames_ = 0;
+    double busy_ = 0;
+    Clock::time_point since_ = Clock::now();
+};
+
 // Runs each frame when the wall clock says it is due, handling the window's events while it
 // waits; in the background (no frames) it only handles events.
 class FramePacer {
   public:
-    FramePacer(eng::Director& director, eng::sdl::InputPump& pump, const bool& quit)
-        : director_(director), pump_(pump), quit_(quit), last_(Clock::now()) {}
+    FramePacer(eng::Director& director, eng::sdl::InputPump& pump, const bool& quit,
+               FrameRateMeter& meter)
+        : director_(director), pump_(pump), quit_(quit), meter_(meter), last_(Clock::now()) {}
 
     // Waits for the next frame and runs it; false once the player has quit.
     bool next() {
@@ -67,7 +108,10 @@ class FramePacer {
             if (owed_ >= step && !quit_) {
                 owed_ = std::min(owed_ - step, kMaxCatchUpFrames * step);
                 pump_.sampleTilt();
+                const auto start = Clock::now();
                 director_.mainLoop();
+                meter_.frameDone(std::chrono::duration<double>(Clock::now() - start).count(),
+                                 director_.getCurrentScene());
                 return true;
             }
             pump_.pump(std::max(1, static_cast<int>((step - owed_) * 1000)));
@@ -80,6 +124,7 @@ class FramePacer {
     eng::Director& director_;
     eng::sdl::InputPump& pump_;
     const bool& quit_;
+    FrameRateMeter& meter_;
     Clock::time_point last_;
     double owed_ = 0;  // seconds of game time the loop is behind the wall clock
 };
@@ -133,7 +178,9 @@ int runDesktop(const CommandLine& cl, bool deviceLanguageGiven) {
     engine->setJava(std::move(java));
 
     int shots = 0;
+    FrameRateMeter meter(window, cl.showFrameRate);
     eng::sdl::InputHooks hooks;
+    hooks.frameRate = [&meter] { meter.toggle(); };
     hooks.quit = [&quit] { quit = true; };
     hooks.background = [] {
         if (auto* app = eng::Application::sharedApplication()) app->applicationDidEnterBackground();
@@ -169,7 +216,7 @@ int runDesktop(const CommandLine& cl, bool deviceLanguageGiven) {
             engine->director().replaceScene(factory());
     }
 
-    FramePacer pacer(engine->director(), pump, quit);
+    FramePacer pacer(engine->director(), pump, quit, meter);
     int status = 0;
     if (cl.demo) {
         const std::clock_t cpuStart = std::clock();

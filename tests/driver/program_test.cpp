@@ -181,6 +181,7 @@ TEST(Program, BadOptionsAreRefusedWithStatusTwo) {
         "--headless --demo",
         "--demo --scene Hall",
         "--demo 1 --autoplay 1",
+        "--headless --repl --fps",
     };
     for (const char* args : cases) {
         SCOPED_TRACE(args);

@@ -74,6 +74,7 @@ std::string usageText() {
            "                      (N or N-M, default 1-20), showing its progress and keeping\n"
            "                      pictures; in a fresh folder of its own unless --data is given\n"
            "  --demo [LEVELS]     the same in the window\n"
+           "  --fps               the window shows its frame rate (F3 shows or hides it)\n"
            "  --help              this text\n"
            "\n"
            "Without --headless the game opens in a window; where there is no display, the\n"
@@ -123,6 +124,9 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
         } else if (name == "--tilt-keys") {
             if (!flag()) return std::nullopt;
             cl.driver.tiltKeys = true;
+        } else if (name == "--fps") {
+            if (!flag()) return std::nullopt;
+            cl.showFrameRate = true;
         } else if (name == "--autoplay" || name == "--demo") {
             (name == "--demo" ? cl.demo : cl.autoplay) = true;
             // The levels are optional: a next word that is no option is taken for them.
@@ -213,6 +217,10 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
     }
     if (cl.autoplay && (!cl.headless || cl.repl || !cl.script.empty() || !cl.driver.launch)) {
         error = "--autoplay needs --headless, without --script, --repl or --no-launch";
+        return std::nullopt;
+    }
+    if (cl.showFrameRate && cl.headless) {
+        error = "--fps is for the window";
         return std::nullopt;
     }
     if (cl.demo && (cl.headless || !cl.scene.empty())) {

@@ -18,6 +18,7 @@ struct CommandLine {
     std::string scene;   // the window opens at this scene's layer class; empty: the splash
     // The game plays itself over a range of levels: headless (--autoplay) or in the window
     // (--demo).
+    bool showFrameRate = false;  // the window shows its frames per second from the start
     bool autoplay = false;
     bool demo = false;
     int firstLevel = 1, lastLevel = 20;
