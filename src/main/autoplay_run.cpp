@@ -46,7 +46,8 @@ autoplay::AutoplayOptions autoplayOptions(const CommandLine& cl, const std::stri
     autoplay::AutoplayOptions o;
     o.first = cl.firstLevel;
     o.last = cl.lastLevel;
-    o.pictures = folder + (folder.empty() || folder.back() == '/' ? "" : "/") + "pictures/";
+    if (cl.pictures)
+        o.pictures = folder + (folder.empty() || folder.back() == '/' ? "" : "/") + "pictures/";
     o.snapshot = std::move(snapshot);
     o.say = [](const std::string& line) {
         std::printf("%s\n", line.c_str());

@@ -182,6 +182,7 @@ TEST(Program, BadOptionsAreRefusedWithStatusTwo) {
         "--demo --scene Hall",
         "--demo 1 --autoplay 1",
         "--headless --repl --fps",
+        "--headless --repl --no-pictures",
     };
     for (const char* args : cases) {
         SCOPED_TRACE(args);
@@ -235,6 +236,17 @@ TEST(Program, HeadlessAutoplayWinsLevelOneAndKeepsPicturesOfItsWay) {
     EXPECT_EQ(store["StarCount1"]["value"], 3);
     EXPECT_EQ(store["EnableLevel"]["value"], 2);
     EXPECT_EQ(store["CoinCollect"]["value"], 30);
+}
+
+TEST(Program, AutoplayWithoutPicturesKeepsNone) {
+    TempFolder data;
+    const ProgramRun run =
+        runProgram(data, "--headless --autoplay 1 --no-pictures --data '" + data.path() + "'");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(hasLine(run, "level 1: customer served (1 of 1)"));
+    for (const std::string& line : run.lines)
+        EXPECT_EQ(line.find("pictures"), std::string::npos) << line;
+    EXPECT_FALSE(std::filesystem::exists(data.path() + "pictures"));
 }
 
 TEST(Program, AutoplayFromALaterLevelFindsTheLevelsBeforeItOpen) {

@@ -74,6 +74,7 @@ std::string usageText() {
            "                      (N or N-M, default 1-20), showing its progress and keeping\n"
            "                      pictures; in a fresh folder of its own unless --data is given\n"
            "  --demo [LEVELS]     the same in the window\n"
+           "  --no-pictures       the autoplay keeps no pictures of its way\n"
            "  --fps               the window shows its frame rate (F3 shows or hides it)\n"
            "  --help              this text\n"
            "\n"
@@ -124,6 +125,9 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
         } else if (name == "--tilt-keys") {
             if (!flag()) return std::nullopt;
             cl.driver.tiltKeys = true;
+        } else if (name == "--no-pictures") {
+            if (!flag()) return std::nullopt;
+            cl.pictures = false;
         } else if (name == "--fps") {
             if (!flag()) return std::nullopt;
             cl.showFrameRate = true;
@@ -217,6 +221,10 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
     }
     if (cl.autoplay && (!cl.headless || cl.repl || !cl.script.empty() || !cl.driver.launch)) {
         error = "--autoplay needs --headless, without --script, --repl or --no-launch";
+        return std::nullopt;
+    }
+    if (!cl.pictures && !cl.autoplay && !cl.demo) {
+        error = "--no-pictures is for --autoplay and --demo";
         return std::nullopt;
     }
     if (cl.showFrameRate && cl.headless) {

@@ -21,6 +21,7 @@ struct CommandLine {
     bool showFrameRate = false;  // the window shows its frames per second from the start
     bool autoplay = false;
     bool demo = false;
+    bool pictures = true;  // the autoplay keeps pictures of its way
     int firstLevel = 1, lastLevel = 20;
     bool help = false;
 };
