@@ -40,7 +40,7 @@ struct Books {
     int starsSaved = 0;
 };
 
-class Playthrough : public ::testing::Test {
+class Playthrough : public ::testing::TestWithParam<uint64_t> {
   protected:
     autoplay::AutoplayResult play(int first, int last, uint64_t seed) {
         DriverOptions options = optionsIn(folder_);
@@ -81,8 +81,8 @@ class Playthrough : public ::testing::Test {
     int coinsAtStart_ = 0;
 };
 
-TEST_F(Playthrough, AFreshInstallWinsEveryLevelWithTheBestStarsAndUnlocksLevelTwentyOne) {
-    const autoplay::AutoplayResult result = play(1, 20, 1);
+TEST_P(Playthrough, AFreshInstallWinsEveryLevelWithTheBestStarsAndUnlocksLevelTwentyOne) {
+    const autoplay::AutoplayResult result = play(1, 20, GetParam());
     ASSERT_TRUE(result.ok) << result.error;
     ASSERT_EQ(result.plays.size(), 20u);
     ASSERT_EQ(books_.size(), 20u);
@@ -121,6 +121,12 @@ TEST_F(Playthrough, AFreshInstallWinsEveryLevelWithTheBestStarsAndUnlocksLevelTw
         EXPECT_EQ(result.mapStars[size_t(level - 1)], starsFor(bestProgress(kCustomers[level])))
             << "level " << level;
 }
+
+// A few fixed seeds: other customers, looks, treatments and chairs on every level.
+INSTANTIATE_TEST_SUITE_P(Seeds, Playthrough, ::testing::Values(1u, 2u, 3u),
+                         [](const ::testing::TestParamInfo<uint64_t>& info) {
+                             return "Seed" + std::to_string(info.param);
+                         });
 
 }  // namespace
 }  // namespace glimmora::testing
