@@ -3,7 +3,6 @@
 // icons which tool she wants now (the others are black silhouettes).
 #include "main/autoplay/hall_sight.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <string_view>
@@ -25,12 +24,6 @@ bool startsWith(std::string_view s, std::string_view prefix) {
 
 bool white(const eng::Color3B& c) {
     return c.r == 255 && c.g == 255 && c.b == 255;
-}
-
-int number(std::string_view text) {
-    int n = -1;
-    const auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
-    return ec == std::errc() && p == text.data() + text.size() ? n : -1;
 }
 
 Customer readCustomer(const SceneView& view, const Seen& figure,
@@ -83,7 +76,7 @@ HallSight seeHall(const SceneView& view) {
         if (bar->kind == SeenKind::Bar) h.progress = static_cast<int>(std::lround(bar->percent));
     if (const Seen* plate = view.find("panel.png"))
         for (const Seen* t : view.texts())
-            if (plate->box().containsPoint(t->middle())) h.toCome = number(t->text);
+            if (plate->box().containsPoint(t->middle())) h.toCome = numberIn(t->text).value_or(-1);
     return h;
 }
 

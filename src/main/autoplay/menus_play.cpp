@@ -3,7 +3,6 @@
 #include "main/autoplay/menus_play.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <string>
 
@@ -17,12 +16,6 @@ constexpr double kButtonWithin = 10;  // seconds for a button to come in
 constexpr double kScreenWithin = 4;   // for the screen a tap leads to (fades are 1.5 s)
 constexpr int kTries = 3;
 constexpr float kRowSlack = 25;  // design units: a text beside an icon
-
-int number(std::string_view text) {
-    int n = -1;
-    const auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
-    return ec == std::errc() && p == text.data() + text.size() ? n : -1;
-}
 
 bool waitScreen(Hand& hand, std::initializer_list<Screen> wanted, double seconds) {
     return hand.waitFor(
@@ -46,15 +39,15 @@ void press(Hand& hand, const char* button, Screen to, const char* what) {
 int numberBeside(const SceneView& view, const Seen& icon) {
     for (const Seen* t : view.texts())
         if (std::fabs(t->middle().y - icon.middle().y) < kRowSlack &&
-            t->middle().x > icon.middle().x && number(t->text) >= 0)
-            return number(t->text);
+            t->middle().x > icon.middle().x && numberIn(t->text))
+            return *numberIn(t->text);
     return 0;
 }
 
 // The level button that carries the number, or null.
 const Seen* levelButton(const SceneView& view, int level) {
     for (const Seen* t : view.texts()) {
-        if (number(t->text) != level) continue;
+        if (numberIn(t->text) != level) continue;
         for (const Seen* b : view.findAll("Level_pop_up.png"))
             if (b->box().containsPoint(t->middle())) return b;
     }
@@ -152,7 +145,7 @@ MapSight readMap(const SceneView& view) {
     MapSight m;
     const auto buttons = view.findAll("Level_pop_up.png");
     for (const Seen* t : view.texts()) {
-        const int level = number(t->text);
+        const int level = numberIn(t->text).value_or(0);
         if (level < 1) continue;
         for (const Seen* b : buttons) {
             if (!b->box().containsPoint(t->middle())) continue;
@@ -167,8 +160,8 @@ MapSight readMap(const SceneView& view) {
     }
     if (const Seen* box = view.find("CoinBox1.png"))
         for (const Seen* t : view.texts())
-            if (box->box().containsPoint(t->middle()) && number(t->text) >= 0)
-                m.coins = number(t->text);
+            if (box->box().containsPoint(t->middle()) && numberIn(t->text))
+                m.coins = *numberIn(t->text);
     return m;
 }
 

@@ -4,6 +4,7 @@
 #include "main/autoplay/scene_view.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "platform/core/label.h"
 #include "platform/core/menu.h"
@@ -34,6 +35,13 @@ void byDrawingOrder(std::vector<const Seen*>& list) {
 }
 
 }  // namespace
+
+std::optional<int> numberIn(std::string_view text) {
+    int n = 0;
+    const auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+    if (text.empty() || ec != std::errc() || p != text.data() + text.size()) return std::nullopt;
+    return n;
+}
 
 const eng::Rect& Seen::box() const {
     if (!boxKnown_) {

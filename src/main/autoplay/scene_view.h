@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -94,5 +95,8 @@ class SceneView {
     int drawn_ = 0;      // drawing-order counter of the look under way
     bool fading_ = false;
 };
+
+// The whole number a text shows ("120", "-5"), or nullopt when it shows anything else.
+std::optional<int> numberIn(std::string_view text);
 
 }  // namespace glimmora::autoplay
