@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds and starts the game: a window where there is a display, the headless demo otherwise.
+# Builds and starts the game: a window where there is a display; where there is none, the game
+# plays level 1 by itself, headless (--headless --autoplay 1-20 plays all twenty levels).
 # Any arguments go to the game (see docs/driver.md for the headless ones).
 set -euo pipefail
 cd "$(dirname "$0")"

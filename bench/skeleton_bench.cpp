@@ -1,9 +1,9 @@
 // Skeleton budgets: 20 skeletons of 30 bones, each with a 200-vertex mesh weighted to two bones
-// a vertex, animated by bezier-curved rotate and translate keys. Their update (tracks, bones,
-// world transforms and mesh posing) must stay under 0.2 ms a frame on one core; their drawing
-// with the software renderer must cost no more than the same triangles handed to
-// SDL_RenderGeometry by plain calls, measured in turn in the same run. The same comparison of
-// plain calls with plain calls shows how finely the run can tell the two apart.
+// a vertex, animated by bezier-curved rotate and translate keys. Their update and the pose it
+// leads to (tracks, bones, world transforms, mesh posing) must stay under 0.2 ms a frame on one
+// core; their drawing with the software renderer must cost no more than the same triangles
+// handed to SDL_RenderGeometry by plain calls, measured in turn in the same run. The same
+// comparison of plain calls with plain calls shows how finely the run can tell the two apart.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <benchmark/benchmark.h>
@@ -150,8 +150,13 @@ class Crowd {
     }
     size_t boneCount() const { return skeletons_[0]->getData()->bones().size(); }
     bool loaded() const { return !skeletons_[0]->isEmpty(); }
+    // A frame's update, and the pose it leads to: a skeleton works its pose out when it is
+    // first looked at (here its box, as a hit test asks for it).
     void update() {
-        for (auto& s : skeletons_) s->update(1.f / 60.f);
+        for (auto& s : skeletons_) {
+            s->update(1.f / 60.f);
+            boxes_ += s->getBoundingBox().size.width;
+        }
     }
     void draw() {
         eng::Renderer& r = engine_->renderer();
@@ -163,6 +168,7 @@ class Crowd {
     eng::Scene& scene() { return *scene_; }
 
   private:
+    float boxes_ = 0;  // summed, so the boxes are not optimised away
     std::unique_ptr<eng::Engine> engine_;
     eng::ScenePtr scene_;
     std::vector<std::shared_ptr<eng::SkeletonNode>> skeletons_;

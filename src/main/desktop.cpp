@@ -1,10 +1,13 @@
 // The desktop program: window, real renderer and sound, the desktop Java side, and a loop
-// that runs whole fixed frames to keep up with the wall clock (never a variable step).
+// that runs whole fixed frames to keep up with the wall clock (never a variable step); in the
+// demo the autoplay plays on the same frames.
 #include "main/desktop.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -13,9 +16,11 @@
 #include "app/native_entry.h"
 #include "app/scene_registry.h"
 #include "bridge/desktop_java.h"
+#include "main/autoplay_run.h"
 #include "platform/app/application.h"
 #include "platform/app/sdl/sdl_window.h"
 #include "platform/audio/sdl/sdl_audio.h"
+#include "platform/core/layer.h"
 #include "platform/engine.h"
 #include "platform/input/sdl/sdl_input.h"
 #include "platform/java/record/recording_java.h"
@@ -40,6 +45,90 @@ std::string systemLanguage() {
 // Frames allowed in one go after a stall, so a long pause does not fast-forward the game.
 constexpr int kMaxCatchUpFrames = 5;
 
+// Frames run per second of wall time and the time they took, shown in the window's title and
+// on standard error once a second while it is on.
+class FrameRateMeter {
+  public:
+    FrameRateMeter(eng::sdl::Window& window, bool on) : window_(window), on_(on) {}
+
+    void toggle() {
+        on_ = !on_;
+        if (!on_) window_.setTitle("Glimmora");
+    }
+
+    // After each frame: how long it took (seconds), and the scene it showed.
+    void frameDone(double seconds, const eng::Scene* scene) {
+        ++frames_;
+        busy_ += seconds;
+        const auto now = Clock::now();
+        const double elapsed = std::chrono::duration<double>(now - since_).count();
+        if (elapsed < 1) return;
+        if (on_) {
+            char text[96];
+            std::snprintf(text, sizeof text, "Glimmora - %.0f fps", frames_ / elapsed);
+            window_.setTitle(text);
+            std::fprintf(stderr, "glimmora: %.1f fps, %.2f ms a frame (%s)\n", frames_ / elapsed,
+                         busy_ / frames_ * 1e3, scene ? scene->layerClassName() : "no scene");
+        }
+        frames_ = 0;
+        busy_ = 0;
+        since_ = now;
+    }
+
+  private:
+    using Clock = std::chrono::steady_clock;
+    eng::sdl::Window& window_;
+    bool on_;
+    int frames_ = 0;
+    double busy_ = 0;
+    Clock::time_point since_ = Clock::now();
+};
+
+// Runs each frame when the wall clock says it is due, handling the window's events while it
+// waits; in the background (no frames) it only handles events.
+class FramePacer {
+  public:
+    FramePacer(eng::Director& director, eng::sdl::InputPump& pump, const bool& quit,
+               FrameRateMeter& meter)
+        : director_(director), pump_(pump), quit_(quit), meter_(meter), last_(Clock::now()) {}
+
+    // Waits for the next frame and runs it; false once the player has quit.
+    bool next() {
+        while (!quit_) {
+            pump_.pump(0);
+            const auto now = Clock::now();
+            owed_ += std::chrono::duration<double>(now - last_).count();
+            last_ = now;
+            if (!director_.isAnimating()) {
+                owed_ = 0;
+                pump_.pump(50);
+                continue;
+            }
+            const double step = director_.getAnimationInterval();
+            if (owed_ >= step && !quit_) {
+                owed_ = std::min(owed_ - step, kMaxCatchUpFrames * step);
+                pump_.sampleTilt();
+                const auto start = Clock::now();
+                director_.mainLoop();
+                meter_.frameDone(std::chrono::duration<double>(Clock::now() - start).count(),
+                                 director_.getCurrentScene());
+                return true;
+            }
+            pump_.pump(std::max(1, static_cast<int>((step - owed_) * 1000)));
+        }
+        return false;
+    }
+
+  private:
+    using Clock = std::chrono::steady_clock;
+    eng::Director& director_;
+    eng::sdl::InputPump& pump_;
+    const bool& quit_;
+    FrameRateMeter& meter_;
+    Clock::time_point last_;
+    double owed_ = 0;  // seconds of game time the loop is behind the wall clock
+};
+
 }  // namespace
 
 int runDesktop(const CommandLine& cl, bool deviceLanguageGiven) {
@@ -56,7 +145,10 @@ int runDesktop(const CommandLine& cl, bool deviceLanguageGiven) {
         return window.noDisplay() ? kNoDisplay : kNoWindow;
     }
 
-    std::string data = opt.dataFolder.empty() ? defaultDataFolder() : opt.dataFolder;
+    // The demo plays in a folder of its own, never on the player's saved progress.
+    std::string data = cl.demo                  ? autoplayFolder(opt)
+                       : opt.dataFolder.empty() ? defaultDataFolder()
+                                                : opt.dataFolder;
     if (data.empty()) data = "./glimmora-data/";
     if (data.back() != '/') data += '/';
     std::error_code ec;
@@ -67,7 +159,8 @@ int runDesktop(const CommandLine& cl, bool deviceLanguageGiven) {
     options.writablePath = data;
     options.deviceLanguage = deviceLanguageGiven ? opt.deviceLanguage : systemLanguage();
     options.seed = opt.seed;
-    options.quietLog = opt.quietLog;
+    // In the demo the terminal shows the play's progress, not the game's debug lines.
+    options.quietLog = opt.quietLog || cl.demo;
 
     eng::EngineBackends backends;
     backends.renderer = eng::sdl::makeWindowRenderer(window.handle());
@@ -85,7 +178,9 @@ int runDesktop(const CommandLine& cl, bool deviceLanguageGiven) {
     engine->setJava(std::move(java));
 
     int shots = 0;
+    FrameRateMeter meter(window, cl.showFrameRate);
     eng::sdl::InputHooks hooks;
+    hooks.frameRate = [&meter] { meter.toggle(); };
     hooks.quit = [&quit] { quit = true; };
     hooks.background = [] {
         if (auto* app = eng::Application::sharedApplication()) app->applicationDidEnterBackground();
@@ -112,6 +207,7 @@ int runDesktop(const CommandLine& cl, bool deviceLanguageGiven) {
     eng::sdl::InputPump pump(*engine, hooks);
 
     const eng::Size size = window.size();
+    if (cl.demo) openLevelsBefore(engine->store(), cl.firstLevel);
     nativeLibraryLoad(nullptr);
     nativeSurfaceCreated(static_cast<int>(size.width), static_cast<int>(size.height));
     if (!cl.scene.empty()) {
@@ -120,31 +216,26 @@ int runDesktop(const CommandLine& cl, bool deviceLanguageGiven) {
             engine->director().replaceScene(factory());
     }
 
-    using Clock = std::chrono::steady_clock;
-    auto last = Clock::now();
-    double owed = 0;  // seconds of game time the loop is behind the wall clock
-    while (!quit) {
-        eng::Director& director = engine->director();
-        pump.pump(director.isAnimating() ? 1 : 50);
-        const auto now = Clock::now();
-        owed += std::chrono::duration<double>(now - last).count();
-        last = now;
-        const double step = director.getAnimationInterval();
-        int frames = 0;
-        while (owed >= step && frames < kMaxCatchUpFrames && !quit) {
-            pump.sampleTilt();
-            director.mainLoop();
-            owed -= step;
-            ++frames;
+    FramePacer pacer(engine->director(), pump, quit, meter);
+    int status = 0;
+    if (cl.demo) {
+        const std::clock_t cpuStart = std::clock();
+        const autoplay::AutoplayResult result = autoplay::autoplay(
+            *engine, [&pacer] { return pacer.next(); },
+            autoplayOptions(cl, data, [&engine](const std::string& path) {
+                return eng::sdl::saveScreenshot(*engine, path);
+            }));
+        status = reportAutoplay(result, cl, data, engine->director().getTotalTime(),
+                                double(std::clock() - cpuStart) / CLOCKS_PER_SEC);
+    } else {
+        while (pacer.next()) {
         }
-        if (frames == kMaxCatchUpFrames) owed = 0;
-        if (!director.isAnimating()) owed = 0;
     }
 
     nativeShutdown();
     engine.reset();
     resetGlobals();
-    return 0;
+    return status;
 }
 
 }  // namespace glimmora

@@ -1,5 +1,6 @@
 // The program: parses the command line, then runs the headless driver on a script or on
-// standard input, or the game in a window (the headless demo where there is no display).
+// standard input, the autoplay, or the game in a window (where there is no display, the game
+// plays level 1 by itself, headless).
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,11 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "main/autoplay_run.h"
 #include "main/desktop.h"
 #include "main/driver/command_line.h"
 #include "main/driver/driver.h"
 #include "main/driver/script_runner.h"
-#include "main/headless_demo.h"
 
 namespace {
 
@@ -80,6 +81,7 @@ int main(int argc, char** argv) {
         std::fputs(glimmora::usageText().c_str(), stdout);
         return 0;
     }
+    if (cl->headless && cl->autoplay) return glimmora::runHeadlessAutoplay(*cl);
     if (cl->headless) return runHeadless(*cl);
     try {
         const bool langGiven = std::find(args.begin(), args.end(), "--device-lang") != args.end();
@@ -88,7 +90,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, status == glimmora::kNoWindow
                                  ? "glimmora: no window could open, so this is the headless demo\n"
                                  : "glimmora: no display here, so this is the headless demo\n");
-        return glimmora::runHeadlessDemo(cl->driver);
+        glimmora::CommandLine demo = *cl;
+        demo.headless = demo.autoplay = true;
+        demo.demo = false;
+        demo.firstLevel = demo.lastLevel = 1;
+        return glimmora::runHeadlessAutoplay(demo);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "glimmora: %s\n", e.what());
         return 2;

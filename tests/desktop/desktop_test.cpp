@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -471,8 +472,55 @@ INSTANTIATE_TEST_SUITE_P(Drawing, DesktopMixer,
                              return info.param == Drawing::kSoftware ? "Software" : "SystemChoice";
                          });
 
-// Starts the program where it cannot open a window and checks that it plays the splash headless
-// instead, keeping pictures of the splash and of play, and that its log says why.
+// The demo in the window: the game plays level 1 by itself at its own pace, with the frame
+// rate shown (--fps) once a second, and ends by itself when the level is won.
+class DesktopDemo : public DesktopGame {
+  protected:
+    std::vector<std::string> gameArgs() const override { return {"--demo", "1", "--fps"}; }
+};
+
+TEST_P(DesktopDemo, PlaysLevelOneByItselfShowingItsFrameRate) {
+    // About 55 s of the game's own time, from the splash to the level map after the result.
+    const std::optional<int> status = game_->waitFor(180s);
+    ASSERT_TRUE(status) << "the demo did not end:\n" << gameLog();
+    const std::string log = gameLog();
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << describeExit(status) << ":\n"
+                                                                 << log;
+    EXPECT_FALSE(hasSanitizerReport(log)) << log;
+    const std::string out = readFile(folder_.path() + "stdout.txt");
+    EXPECT_NE(out.find("level 1: won, 3 stars"), std::string::npos) << out;
+    EXPECT_NE(out.find("autoplay: pictures of the way in " + data_.path() + "pictures"),
+              std::string::npos)
+        << out;
+    std::string error;
+    EXPECT_TRUE(loadPng(data_.path() + "pictures/01-splash.png", error)) << error;
+    // One line a second, each with a rate and the scene it was measured in.
+    int lines = 0, inHall = 0;
+    std::istringstream in(log);
+    for (std::string line; std::getline(in, line);) {
+        double fps = 0, ms = 0;
+        char scene[64] = {};
+        if (std::sscanf(line.c_str(), "glimmora: %lf fps, %lf ms a frame (%63[^)])", &fps, &ms,
+                        scene) != 3)
+            continue;
+        ++lines;
+        inHall += std::string(scene) == "Hall";
+        EXPECT_GT(fps, 0) << line;
+        EXPECT_GT(ms, 0) << line;
+    }
+    EXPECT_GE(lines, 30) << log;
+    EXPECT_GE(inHall, 3) << log;
+}
+
+INSTANTIATE_TEST_SUITE_P(Drawing, DesktopDemo,
+                         ::testing::Values(Drawing::kSystemChoice, Drawing::kSoftware),
+                         [](const ::testing::TestParamInfo<Drawing>& info) {
+                             return info.param == Drawing::kSoftware ? "Software" : "SystemChoice";
+                         });
+
+// Starts the program where it cannot open a window and checks that it plays level 1 by
+// itself headless instead, keeping pictures of its way from the splash through the main
+// screen, and that its log says why.
 void expectHeadlessDemo(const std::map<std::string, std::string>& env,
                         const std::vector<std::string>& unset, const std::string& reason) {
     TempFolder folder, data;
@@ -492,25 +540,27 @@ void expectHeadlessDemo(const std::map<std::string, std::string>& env,
     ASSERT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0)
         << describeExit(status) << ":\n"
         << log;
-    EXPECT_EQ(readFile(folder.path() + "stdout.txt"), "Main_screen\n");
+    const std::string out = readFile(folder.path() + "stdout.txt");
+    EXPECT_NE(out.find("level 1: won, 3 stars"), std::string::npos) << out;
+    const std::string pictures = data.path() + "pictures";
+    EXPECT_NE(out.find("autoplay: pictures of the way in " + pictures + "\n"), std::string::npos)
+        << out;
     EXPECT_NE(log.find(reason), std::string::npos) << log;
     EXPECT_NE(log.find("no display here, so this is the headless demo"), std::string::npos) << log;
 
     std::string error;
-    const auto splash = loadPng(data.path() + "demo-splash.png", error);
+    const auto splash = loadPng(pictures + "/01-splash.png", error);
     ASSERT_TRUE(splash) << error;
-    const auto after = loadPng(data.path() + "demo-after-play.png", error);
+    const auto after = loadPng(pictures + "/02-main-screen.png", error);
     ASSERT_TRUE(after) << error;
-    EXPECT_NE(log.find(data.path() + "demo-splash.png"), std::string::npos) << log;
-    EXPECT_NE(log.find(data.path() + "demo-after-play.png"), std::string::npos) << log;
     EXPECT_TRUE(showsSplash(*splash));
     EXPECT_FALSE(showsMainScreen(*splash));
     EXPECT_TRUE(showsMainScreen(*after));
     EXPECT_GT(differingShare(*splash, *after), 0.5);
 }
 
-// Where no display exists, the same command plays the splash headless and keeps pictures.
-TEST(DesktopProgram, WithoutADisplayTheDemoKeepsPicturesOfTheSplashAndOfPlay) {
+// Where no display exists, the same command plays level 1 headless and keeps pictures.
+TEST(DesktopProgram, WithoutADisplayTheGamePlaysLevelOneAndKeepsPicturesOfItsWay) {
     expectHeadlessDemo({}, {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"},
                        "no display here, so this is the headless demo");
 }

@@ -31,13 +31,12 @@ std::string readFile(const std::string& path) {
 // Runs the program with the arguments (already quoted for the shell) and, when given, the text
 // on its standard input.
 ProgramRun runProgram(const TempFolder& folder, const std::string& args,
-                      const std::string& input = "") {
+                      const std::string& input = "", const std::string& env = "") {
     const std::string inFile = folder.path() + "stdin.txt", errFile = folder.path() + "stderr.txt";
     std::ofstream(inFile) << input;
     // No window, even where there is a display: the demo must stay headless.
-    const std::string command = std::string("SDL_VIDEODRIVER=dummy '") +
-                                GLIMMORA_BUILD_DIR "glimmora' " + args + " <'" + inFile + "' 2>'" +
-                                errFile + "'";
+    const std::string command = env + " SDL_VIDEODRIVER=dummy '" + GLIMMORA_BUILD_DIR "glimmora' " +
+                                args + " <'" + inFile + "' 2>'" + errFile + "'";
     ProgramRun run;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
@@ -171,6 +170,19 @@ TEST(Program, BadOptionsAreRefusedWithStatusTwo) {
         "--headless=yes --repl",
         "--scene NoSuchRoom",
         "--headless --repl --scene MixerView",
+        "--autoplay",
+        "--headless --autoplay 0",
+        "--headless --autoplay 21",
+        "--headless --autoplay 5-3",
+        "--headless --autoplay 1-",
+        "--headless --autoplay two",
+        "--headless --autoplay --repl",
+        "--headless --autoplay --no-launch",
+        "--headless --demo",
+        "--demo --scene Hall",
+        "--demo 1 --autoplay 1",
+        "--headless --repl --fps",
+        "--headless --repl --no-pictures",
     };
     for (const char* args : cases) {
         SCOPED_TRACE(args);
@@ -188,16 +200,97 @@ TEST(Program, HelpDescribesTheOptions) {
     EXPECT_EQ(run.status, 0);
     std::string all;
     for (const auto& l : run.lines) all += l + "\n";
-    for (const char* option : {"--headless", "--script", "--repl", "--window", "--data", "--assets",
-                               "--seed", "--device-lang", "--no-launch", "--tilt-keys", "--scene"})
+    for (const char* option :
+         {"--headless", "--script", "--repl", "--window", "--data", "--assets", "--seed",
+          "--device-lang", "--no-launch", "--tilt-keys", "--scene", "--autoplay", "--demo"})
         EXPECT_NE(all.find(option), std::string::npos) << option;
 }
 
-TEST(Program, WithoutHeadlessTheDemoPlaysPastTheSplash) {
+bool hasLine(const ProgramRun& run, const std::string& line) {
+    return std::find(run.lines.begin(), run.lines.end(), line) != run.lines.end();
+}
+
+bool isPng(const std::string& path) {
+    return readFile(path).rfind("\x89PNG", 0) == 0;
+}
+
+json savedProgress(const TempFolder& data) {
+    return json::parse(readFile(data.path() + "settings.json"), nullptr, false);
+}
+
+TEST(Program, HeadlessAutoplayWinsLevelOneAndKeepsPicturesOfItsWay) {
+    TempFolder data;
+    const ProgramRun run = runProgram(data, "--headless --autoplay 1 --data '" + data.path() + "'");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(hasLine(run, "level 1: 1 customer"));
+    EXPECT_TRUE(hasLine(run, "level 1: customer served (1 of 1)"));
+    EXPECT_TRUE(hasLine(run,
+                        "level 1: won, 3 stars, progress 100 %, 1 of 1 customers served, "
+                        "30 coins earned, 30 in all"));
+    const std::string pictures = data.path() + "pictures";
+    EXPECT_TRUE(hasLine(run, "autoplay: pictures of the way in " + pictures));
+    for (const char* file : {"01-splash.png", "02-main-screen.png", "03-level-map.png",
+                             "06-result.png", "07-level-map-end.png"})
+        EXPECT_TRUE(isPng(pictures + "/" + file)) << file;
+    const json store = savedProgress(data)["values"];
+    EXPECT_EQ(store["StarCount1"]["value"], 3);
+    EXPECT_EQ(store["EnableLevel"]["value"], 2);
+    EXPECT_EQ(store["CoinCollect"]["value"], 30);
+}
+
+TEST(Program, AutoplayWithoutPicturesKeepsNone) {
+    TempFolder data;
+    const ProgramRun run =
+        runProgram(data, "--headless --autoplay 1 --no-pictures --data '" + data.path() + "'");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(hasLine(run, "level 1: customer served (1 of 1)"));
+    for (const std::string& line : run.lines)
+        EXPECT_EQ(line.find("pictures"), std::string::npos) << line;
+    EXPECT_FALSE(std::filesystem::exists(data.path() + "pictures"));
+}
+
+TEST(Program, AutoplayFromALaterLevelFindsTheLevelsBeforeItOpen) {
+    TempFolder data;
+    const ProgramRun run =
+        runProgram(data, "--headless --autoplay 3-4 --seed 5 --data '" + data.path() + "'");
+    ASSERT_EQ(run.status, 0) << run.err;
+    int won = 0;
+    for (const std::string& line : run.lines) {
+        won += line.rfind("level 3: won", 0) == 0;
+        won += line.rfind("level 4: won", 0) == 0;
+        EXPECT_NE(line.rfind("level 1:", 0), 0u) << line;
+    }
+    EXPECT_EQ(won, 2);
+    EXPECT_TRUE(hasLine(run, "autoplay: saved progress in " + data.path()));
+    EXPECT_EQ(savedProgress(data)["values"]["EnableLevel"]["value"], 5);
+}
+
+TEST(Program, AutoplayWithoutADataFolderLeavesThePlayersOwnProgressAlone) {
+    TempFolder home, tmp;
+    const ProgramRun run =
+        runProgram(home, "--headless --autoplay 1", "",
+                   "HOME='" + home.path() + "' XDG_DATA_HOME= TMPDIR='" + tmp.path() + "'");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(home.path() + ".local/share/glimmora"));
+    std::string folder;
+    for (const std::string& line : run.lines)
+        if (line.rfind("autoplay: saved progress in ", 0) == 0) folder = line.substr(28);
+    EXPECT_EQ(folder.rfind(tmp.path() + "glimmora-autoplay-", 0), 0u) << folder;
+    EXPECT_TRUE(std::filesystem::exists(folder + "settings.json")) << folder;
+}
+
+TEST(Program, WithoutHeadlessOrADisplayTheGamePlaysLevelOneByItself) {
     TempFolder data;
     const ProgramRun run = runProgram(data, "--data '" + data.path() + "'");
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.lines, std::vector<std::string>{"Main_screen"});
+    EXPECT_NE(run.err.find("no display here, so this is the headless demo"), std::string::npos)
+        << run.err;
+    EXPECT_TRUE(hasLine(run,
+                        "level 1: won, 3 stars, progress 100 %, 1 of 1 customers served, "
+                        "30 coins earned, 30 in all"));
+    EXPECT_TRUE(hasLine(run,
+                        "autoplay: more levels: glimmora --headless --autoplay 1-20 "
+                        "(./play.sh --headless --autoplay 1-20)"));
 }
 
 }  // namespace

@@ -236,6 +236,43 @@ TEST_F(ParticlesTest, TheSameSeedGivesTheSameParticles) {
     EXPECT_FALSE(sameAsOtherSeed);
 }
 
+// Hidden, a system keeps its clock: as many particles live and the random source is drawn as
+// often as when it is shown, so what follows is the same; only its particles stand still.
+TEST_F(ParticlesTest, AHiddenSystemAgesAndEmitsAsAShownOneButItsParticlesStandStill) {
+    struct Run {
+        size_t alive;
+        uint64_t nextDraw;
+        std::vector<enginetest::DrawRecord> before, after;
+    };
+    auto run = [](bool hide) {
+        TempAssets writable;
+        auto engine = makeAssetEngine(GLIMMORA_TEST_FIXTURES, writable, 7);
+        auto sys = ParticleSystem::create("particles/fountain.plist");
+        step(*sys, 5);
+        Run r;
+        r.before = drawn(*sys);
+        sys->setVisible(!hide);
+        step(*sys, 3);
+        sys->setVisible(true);
+        r.after = drawn(*sys);
+        r.alive = sys->getParticleCount();
+        r.nextDraw = engine->random().next();
+        return r;
+    };
+    steady_.reset();
+    engine_.reset();
+    const Run shown = run(false), hidden = run(true);
+    ASSERT_GT(shown.before.size(), 2u);
+    EXPECT_EQ(hidden.alive, shown.alive);
+    EXPECT_EQ(hidden.nextDraw, shown.nextDraw);
+    // The first particles are the oldest ones; the shown ones moved on, the hidden ones not.
+    ASSERT_GE(hidden.after.size(), hidden.before.size());
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(hidden.after[i].centre(), hidden.before[i].centre()) << i;
+        EXPECT_NE(shown.after[i].centre(), shown.before[i].centre()) << i;
+    }
+}
+
 // ---- on stage ----
 
 class ParticlesOnStageTest : public ParticlesTest {

@@ -218,6 +218,31 @@ TEST_F(SkeletonTest, BoundingBoxFollowsThePoseAndTheNodeTransform) {
     EXPECT_FALSE(arm_->setAttachment("elbow", "lower"));
 }
 
+// A skeleton works its pose out when it is looked at: one looked at only now shows what one
+// looked at every frame shows, through track changes and an attachment change on the way.
+TEST_F(SkeletonTest, APoseLookedAtLateIsThePoseLookedAtEveryFrame) {
+    auto late = SkeletonNode::create("skeleton/arm.json", "skeleton/arm.atlas", 1.f);
+    for (SkeletonNode* node : {arm_.get(), late.get()}) node->setAnimation(0, "Lift", true);
+    for (int frame = 1; frame <= 90; ++frame) {
+        for (SkeletonNode* node : {arm_.get(), late.get()}) {
+            node->update(1.f / 60.f);
+            if (node == arm_.get()) arm_->getBoundingBox();  // looked at every frame
+            if (frame == 20) node->setAnimation(1, "Grow", false);
+            if (frame == 40) node->setAttachment("lower", "");
+            if (frame == 60) node->clearTrack(1);
+        }
+        if (frame % 30 != 0) continue;
+        const std::string at = "frame " + std::to_string(frame);
+        expectRect(late->getBoundingBox(), arm_->getBoundingBox(), at);
+        for (const char* bone : {"upper", "lower"}) {
+            EXPECT_NEAR(boneAngle(*late, bone), boneAngle(*arm_, bone), 1e-4) << at << bone;
+            EXPECT_NEAR(boneAt(*late, bone).x, boneAt(*arm_, bone).x, 1e-4) << at << bone;
+            EXPECT_NEAR(boneAt(*late, bone).y, boneAt(*arm_, bone).y, 1e-4) << at << bone;
+        }
+        EXPECT_EQ(late->getAttachmentName("lower"), arm_->getAttachmentName("lower")) << at;
+    }
+}
+
 TEST_F(SkeletonTest, DrawsEachAttachmentFromItsAtlasRegion) {
     arm_->setPosition(100, 100);
     arm_->setOpacity(100);

@@ -14,6 +14,7 @@
 #include "platform/core/sprite.h"
 #include "platform/director/transition.h"
 #include "platform/render/render_texture.h"
+#include "platform/render/sdl/sdl_renderer.h"
 #include "render/render_world.h"
 
 namespace {
@@ -239,6 +240,89 @@ TEST(Meshes, TrianglesOutOfRangeAreSkippedAndTheRestDrawn) {
                        {shade, shade, shade}, 4,
                        std::string(c.what) + ": triangle " + std::to_string(t));
         }
+    }
+}
+
+// Hands every call to the software renderer and notes the images it was asked to draw.
+class NotingRenderer : public eng::Renderer {
+  public:
+    std::vector<std::string> drawn;
+    void beginFrame() override {
+        drawn.clear();
+        inner_->beginFrame();
+    }
+    void endFrame() override { inner_->endFrame(); }
+    bool isDrawing() const override { return inner_->isDrawing(); }
+    void drawTexture(const eng::Texture& tex, const eng::Rect& src, const eng::Rect& dst,
+                     const eng::DrawParams& params) override {
+        drawn.push_back(tex.name);
+        inner_->drawTexture(tex, src, dst, params);
+    }
+    bool coversOutput(const eng::Texture& tex, const eng::Rect& dst,
+                      const eng::DrawParams& params) override {
+        return inner_->coversOutput(tex, dst, params);
+    }
+    bool canDrawOffscreen() const override { return inner_->canDrawOffscreen(); }
+    bool clearTexture(eng::Texture& target, eng::Color4F color) override {
+        return inner_->clearTexture(target, color);
+    }
+    bool drawToTexture(eng::Texture& target, eng::Node& root, const eng::AffineTransform& m,
+                       const eng::Rect& view) override {
+        return inner_->drawToTexture(target, root, m, view);
+    }
+    bool saveTextureAsPng(eng::Texture& target, const std::string& path) override {
+        return inner_->saveTextureAsPng(target, path);
+    }
+
+  private:
+    std::unique_ptr<eng::Renderer> inner_ = eng::sdl::makeSoftwareRenderer({768, 1024}, true);
+};
+
+// What an opaque picture over the whole screen hides is not drawn at all; anything less than
+// that (see-through pixels or opacity, a smaller or a turned picture) hides nothing.
+TEST(Covering, WhatAnOpaqueFullScreenPictureHidesIsNotDrawn) {
+    struct Case {
+        const char* what;
+        const char* cover;
+        float size;  // of the screen's
+        uint8_t opacity;
+        float rotation;
+        bool hides;
+    };
+    const Case cases[] = {
+        {"opaque over the screen", "render/white.png", 1.f, 255, 0, true},
+        {"larger than the screen", "render/white.png", 1.5f, 255, 0, true},
+        {"with see-through pixels", "render/arrow.png", 1.f, 255, 0, false},
+        {"see-through", "render/white.png", 1.f, 200, 0, false},
+        {"smaller than the screen", "render/white.png", 0.9f, 255, 0, false},
+        {"turned", "render/white.png", 2.f, 255, 30, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto noting = std::make_unique<NotingRenderer>();
+        NotingRenderer* seen = noting.get();
+        RenderWorld world({768, 1024}, std::move(noting));
+        auto scene = eng::Scene::create();
+        auto under = eng::Sprite::create("render/bar.png");
+        under->setPosition(100, 100);
+        scene->addChild(under);
+        auto cover = eng::Sprite::create(c.cover);
+        cover->setPosition(384, 512);
+        const eng::Size s = cover->getContentSize();
+        cover->setScale(768.f / s.width * c.size, 1024.f / s.height * c.size);
+        cover->setOpacity(c.opacity);
+        cover->setRotation(c.rotation);
+        scene->addChild(cover);
+        auto over = eng::Sprite::create("render/bg.png");
+        over->setPosition(384, 512);
+        scene->addChild(over);
+        world.show(scene);
+        const std::vector<std::string> all = {"render/bar.png", c.cover, "render/bg.png"};
+        const std::vector<std::string> visible = {c.cover, "render/bg.png"};
+        EXPECT_EQ(seen->drawn, c.hides ? visible : all);
+        // What shows is the same either way: the cover, and over it the last picture.
+        const Image shot = world.screenshot();
+        if (c.hides) expectNear(rgbOf(shot.at(700, 950)), {255, 255, 255}, 4, "the cover");
     }
 }
 

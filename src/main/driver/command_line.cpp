@@ -12,6 +12,20 @@ namespace glimmora {
 namespace {
 
 constexpr int kMaxWindowSide = 16384;  // pixels
+constexpr int kLevels = 20;
+
+// "N" or "N-M", levels 1 to 20, N not above M.
+bool parseLevels(const std::string& text, int& first, int& last) {
+    const size_t dash = text.find('-');
+    auto a = parseInteger(text.substr(0, dash));
+    auto b = dash == std::string::npos ? a : parseInteger(text.substr(dash + 1));
+    if (!a || !b || text[0] == '+' || (dash != std::string::npos && text[dash + 1] == '+'))
+        return false;
+    if (*a < 1 || *b > kLevels || *a > *b) return false;
+    first = static_cast<int>(*a);
+    last = static_cast<int>(*b);
+    return true;
+}
 
 bool parseWindow(const std::string& text, int& w, int& h) {
     const size_t x = text.find('x');
@@ -56,10 +70,16 @@ std::string usageText() {
            "  --tilt-keys         report a device tilted with the arrow keys, as the window does\n"
            "  --scene CLASS       the window opens at that scene after the launch (a room, to\n"
            "                      try it); scripts use the scene command instead\n"
+           "  --autoplay [LEVELS] with --headless: the game plays itself through the levels\n"
+           "                      (N or N-M, default 1-20), showing its progress and keeping\n"
+           "                      pictures; in a fresh folder of its own unless --data is given\n"
+           "  --demo [LEVELS]     the same in the window\n"
+           "  --no-pictures       the autoplay keeps no pictures of its way\n"
+           "  --fps               the window shows its frame rate (F3 shows or hides it)\n"
            "  --help              this text\n"
            "\n"
-           "Without --headless the game opens in a window; where there is no display, a short\n"
-           "headless demo runs instead.\n"
+           "Without --headless the game opens in a window; where there is no display, the\n"
+           "game plays level 1 by itself, headless (as --headless --autoplay 1).\n"
            "Commands and answers: docs/driver.md.\n";
 }
 
@@ -105,6 +125,22 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
         } else if (name == "--tilt-keys") {
             if (!flag()) return std::nullopt;
             cl.driver.tiltKeys = true;
+        } else if (name == "--no-pictures") {
+            if (!flag()) return std::nullopt;
+            cl.pictures = false;
+        } else if (name == "--fps") {
+            if (!flag()) return std::nullopt;
+            cl.showFrameRate = true;
+        } else if (name == "--autoplay" || name == "--demo") {
+            (name == "--demo" ? cl.demo : cl.autoplay) = true;
+            // The levels are optional: a next word that is no option is taken for them.
+            if (!inlineValue && i + 1 < args.size() && args[i + 1].rfind("-", 0) != 0)
+                inlineValue = args[++i];
+            if (inlineValue && !parseLevels(*inlineValue, cl.firstLevel, cl.lastLevel)) {
+                error = name + " takes levels N or N-M, from 1 to " + std::to_string(kLevels) +
+                        " (like 1-20): '" + *inlineValue + "'";
+                return std::nullopt;
+            }
         } else if (name == "--help" || name == "-h") {
             if (!flag()) return std::nullopt;
             cl.help = true;
@@ -179,8 +215,28 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
         error = "--scene is for the window; a script opens a scene with the scene command";
         return std::nullopt;
     }
-    if (cl.headless && !cl.repl && cl.script.empty()) {
-        error = "--headless needs --script FILE or --repl";
+    if (cl.autoplay && cl.demo) {
+        error = "--autoplay and --demo exclude each other (--autoplay is the headless one)";
+        return std::nullopt;
+    }
+    if (cl.autoplay && (!cl.headless || cl.repl || !cl.script.empty() || !cl.driver.launch)) {
+        error = "--autoplay needs --headless, without --script, --repl or --no-launch";
+        return std::nullopt;
+    }
+    if (!cl.pictures && !cl.autoplay && !cl.demo) {
+        error = "--no-pictures is for --autoplay and --demo";
+        return std::nullopt;
+    }
+    if (cl.showFrameRate && cl.headless) {
+        error = "--fps is for the window";
+        return std::nullopt;
+    }
+    if (cl.demo && (cl.headless || !cl.scene.empty())) {
+        error = "--demo is for the window, without --headless or --scene";
+        return std::nullopt;
+    }
+    if (cl.headless && !cl.repl && cl.script.empty() && !cl.autoplay) {
+        error = "--headless needs --script FILE, --repl or --autoplay";
         return std::nullopt;
     }
     return cl;

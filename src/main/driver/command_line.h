@@ -16,6 +16,13 @@ struct CommandLine {
     bool repl = false;
     std::string script;  // empty: none
     std::string scene;   // the window opens at this scene's layer class; empty: the splash
+    // The game plays itself over a range of levels: headless (--autoplay) or in the window
+    // (--demo).
+    bool showFrameRate = false;  // the window shows its frames per second from the start
+    bool autoplay = false;
+    bool demo = false;
+    bool pictures = true;  // the autoplay keeps pictures of its way
+    int firstLevel = 1, lastLevel = 20;
     bool help = false;
 };
 

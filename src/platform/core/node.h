@@ -122,6 +122,9 @@ class Node : public std::enable_shared_from_this<Node> {
     virtual void onExit();
     // Drawing hook; the renderer visits the tree and calls it with the node-to-world transform.
     virtual void draw(Renderer& renderer, const AffineTransform& toWorld);
+    // True when its own drawing would hide everything drawn before it (an opaque full-screen
+    // picture); the renderer then leaves out what lies beneath. Children do not count.
+    virtual bool coversOutput(Renderer&, const AffineTransform& /*toWorld*/) { return false; }
 
     // ---- actions ----
     // Runs the action on this node; if the node is not on stage it waits until it is.

@@ -28,17 +28,32 @@ void Sprite::setTexture(const std::string& file) {
     setTexture(Engine::current().textures().addImage(file));
 }
 
-void Sprite::draw(Renderer& renderer, const AffineTransform& toWorld) {
-    if (!texture_) return;
+DrawParams Sprite::drawParams(const AffineTransform& toWorld) const {
     DrawParams p;
     p.toWorld = toWorld;
     p.opacity = getOpacity();
     p.tint = getColor();
     p.flipX = flipX_;
     p.flipY = flipY_;
+    return p;
+}
+
+void Sprite::draw(Renderer& renderer, const AffineTransform& toWorld) {
+    if (!texture_) return;
     const Size s = texture_->size;
     renderer.drawTexture(*texture_, Rect(0, 0, s.width, s.height),
-                         Rect(0, 0, contentSize_.width, contentSize_.height), p);
+                         Rect(0, 0, contentSize_.width, contentSize_.height), drawParams(toWorld));
+}
+
+bool Sprite::coversOutput(Renderer& renderer, const AffineTransform& toWorld) {
+    if (!texture_ || getOpacity() != 255) return false;
+    // Cheap first: the picture's box must reach over the whole design area.
+    const Size design = kDesignSize;
+    const Rect box = toWorld.applyToRect(Rect(0, 0, contentSize_.width, contentSize_.height));
+    if (box.minX() > 0 || box.minY() > 0 || box.maxX() < design.width || box.maxY() < design.height)
+        return false;
+    const Size s = texture_->size;
+    return renderer.coversOutput(*texture_, Rect(0, 0, s.width, s.height), drawParams(toWorld));
 }
 
 }  // namespace eng

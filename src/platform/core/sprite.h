@@ -5,6 +5,7 @@
 
 #include "platform/core/node.h"
 #include "platform/core/texture.h"
+#include "platform/render/renderer.h"
 
 namespace eng {
 
@@ -27,8 +28,10 @@ class Sprite : public Node {
     bool isFlipY() const { return flipY_; }
 
     void draw(Renderer& renderer, const AffineTransform& toWorld) override;
+    bool coversOutput(Renderer& renderer, const AffineTransform& toWorld) override;
 
   private:
+    DrawParams drawParams(const AffineTransform& toWorld) const;
     TexturePtr texture_;
     bool flipX_ = false, flipY_ = false;
 };

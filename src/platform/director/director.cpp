@@ -4,6 +4,7 @@
 
 #include "platform/director/transition.h"
 #include "platform/engine.h"
+#include "platform/services/free_memory.h"
 
 namespace eng {
 
@@ -169,6 +170,7 @@ void Director::apply(const Pending& p) {
             running_ = stack_.back();
             top->onExit();
             top->cleanup();
+            trimAfterFrames_ = 2;
             // The scene below continues where it stopped.
             running_->onEnter();
             break;
@@ -197,6 +199,7 @@ void Director::replaceRunning(const ScenePtr& scene) {
     }
     old->onExit();
     old->cleanup();
+    trimAfterFrames_ = 2;
     scene->onEnter();
 }
 
@@ -210,6 +213,7 @@ void Director::releaseSuspended(const ScenePtr& keep) {
         // A scene that is also on top, or is brought back there, stays whole.
         if (s == running_ || s == keep || (fade && s == fade->inScene())) continue;
         s->cleanup();
+        trimAfterFrames_ = 2;
     }
 }
 
@@ -227,6 +231,7 @@ void Director::finishTransition(const ScenePtr& incoming) {
     t->finish();
     transition->onExit();
     transition->cleanup();
+    trimAfterFrames_ = 2;
     if (!in) {
         stack_.pop_back();
         running_ = stack_.empty() ? nullptr : stack_.back();
@@ -265,6 +270,9 @@ bool Director::mainLoop() {
     if (running_) visitTree(*running_, r);
     r.endFrame();
     engine_.store().flushPending();
+    // A scene let go of is freed by the end of the next frame (the action manager drops its
+    // last hold on the nodes in its update); then its pages go back to the system.
+    if (trimAfterFrames_ > 0 && --trimAfterFrames_ == 0) returnFreeMemory();
     ++frames_;
     time_ = timeBase_ + static_cast<double>(frames_ - frameBase_) * interval_;
     engine_.scheduler().setCurrentFrame(frames_);

@@ -108,6 +108,7 @@ class Director {
     std::vector<Pending> pending_;  // applied in order at the start of the next frame
     double interval_ = 1.0 / 60.0;
     bool animating_ = true;
+    int trimAfterFrames_ = 0;  // a scene went: its memory goes back after this many frames
     double time_ = 0;
     // Game time is counted from these, so it reads exact multiples of the interval.
     double timeBase_ = 0;

@@ -81,12 +81,19 @@ void ParticleSystem::resetSystem() {
 
 void ParticleSystem::update(float dt) {
     if (empty_) return;
+    // Hidden, its particles still age, die and are born as ever (the same draws from the random
+    // source), but nobody sees them move: their motion is not worked out.
+    const bool seen = isShown();
     for (size_t i = 0; i < particles_.size();) {
         Particle& p = particles_[i];
         p.timeToLive -= dt;
         if (p.timeToLive <= kLifeEpsilon) {
             p = particles_.back();
             particles_.pop_back();
+            continue;
+        }
+        if (!seen) {
+            ++i;
             continue;
         }
         if (config_.mode == EmitterConfig::Mode::Radius) {

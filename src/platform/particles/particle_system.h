@@ -65,7 +65,9 @@ class ParticleSystem : public Node {
     const TexturePtr& getTexture() const { return texture_; }
 
     // One step of dt seconds: ages and moves the living particles, then emits the new ones.
-    // The scheduler calls it each frame; benchmarks may call it directly.
+    // While the system is not shown (it or an ancestor hidden) its particles age, die and are
+    // emitted as ever but do not move. The scheduler calls it each frame; benchmarks may call
+    // it directly.
     void update(float dt);
 
     void draw(Renderer& renderer, const AffineTransform& toWorld) override;

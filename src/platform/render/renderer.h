@@ -55,6 +55,11 @@ class Renderer {
                                size_t /*indexCount*/, const DrawParams&) {}
     // Draws the label's text centred in its content rectangle, coloured by params.tint.
     virtual void drawLabel(Label&, const DrawParams&) {}
+    // True when drawing the texture so would cover the whole output with opaque pixels:
+    // nothing drawn before it can be seen, so it is not drawn at all. False when unsure.
+    virtual bool coversOutput(const Texture&, const Rect& /*dst*/, const DrawParams&) {
+        return false;
+    }
     // Full-screen colour wash (transitions).
     virtual void fillScreen(Color3B, uint8_t /*alpha*/) {}
     // Forget back-end caches after the surface was re-created.
@@ -80,7 +85,7 @@ class Renderer {
 };
 
 // Draws a node tree in drawing order (z < 0 children before the parent, the rest after),
-// skipping invisible subtrees.
+// skipping invisible subtrees and whatever a full-screen opaque picture drawn later covers.
 void visitTree(Node& root, Renderer& renderer);
 void visitTree(Node& root, Renderer& renderer, const AffineTransform& parentToWorld);
 

@@ -31,11 +31,12 @@ void EventLog::add(NotificationEvent e) {
 }
 
 void EventLog::clear() {
-    sounds.clear();
-    java.clear();
-    logs.clear();
-    boxes.clear();
-    notifications.clear();
+    // Gives the memory back too: a long run that clears its log now and then stays flat.
+    sounds = {};
+    java = {};
+    logs = {};
+    boxes = {};
+    notifications = {};
 }
 
 }  // namespace eng

@@ -51,6 +51,7 @@ class EventLog {
     void add(LogEvent e);
     void add(BoxEvent e);
     void add(NotificationEvent e);
+    // Forgets every event and frees the memory they took.
     void clear();
 
     std::vector<SoundEvent> sounds;

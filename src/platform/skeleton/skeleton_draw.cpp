@@ -119,6 +119,7 @@ bool SkeletonNode::forEachVertex(size_t slot, F&& f) const {
 }
 
 std::vector<Vec2> SkeletonNode::getAttachmentVertices(const std::string& slot) const {
+    catchUpPose();
     std::vector<Vec2> out;
     const int i = data_ ? data_->findSlot(slot) : -1;
     if (i >= 0) forEachVertex(static_cast<size_t>(i), [&out](Vec2 p) { out.push_back(p); });
@@ -126,6 +127,7 @@ std::vector<Vec2> SkeletonNode::getAttachmentVertices(const std::string& slot) c
 }
 
 Rect SkeletonNode::getBoundingBox() const {
+    catchUpPose();
     const AffineTransform toParent = nodeToParentTransform();
     float minX = std::numeric_limits<float>::max(), minY = minX;
     float maxX = std::numeric_limits<float>::lowest(), maxY = maxX;
@@ -146,6 +148,7 @@ Rect SkeletonNode::getBoundingBox() const {
 }
 
 void SkeletonNode::draw(Renderer& renderer, const AffineTransform& toWorld) {
+    catchUpPose();
     if (!data_) return;
     const auto& pages = data_->pageTextures();
     const Color3B tint = getColor();

@@ -79,6 +79,7 @@ const SkeletonNode::Track* SkeletonNode::track(int index) const {
 }
 
 void SkeletonNode::setAnimation(int index, const std::string& name, bool loop) {
+    catchUpPose();
     if (!data_) return;  // the failed load has said so already
     const Animation* anim = data_->findAnimation(name);
     Track* t = anim ? track(index, true) : nullptr;
@@ -93,6 +94,7 @@ void SkeletonNode::setAnimation(int index, const std::string& name, bool loop) {
 }
 
 void SkeletonNode::addAnimation(int index, const std::string& name, bool loop, float delay) {
+    catchUpPose();
     if (!data_) return;
     const Animation* anim = data_->findAnimation(name);
     Track* t = anim ? track(index, true) : nullptr;
@@ -110,10 +112,12 @@ void SkeletonNode::addAnimation(int index, const std::string& name, bool loop, f
 }
 
 void SkeletonNode::clearTracks() {
+    catchUpPose();
     tracks_.clear();
 }
 
 void SkeletonNode::clearTrack(int index) {
+    catchUpPose();
     if (Track* t = track(index, false)) *t = Track{};
 }
 
@@ -214,7 +218,7 @@ void SkeletonNode::update(float dt) {
     if (!data_) return;
     const float step = dt * timeScale_;
     for (size_t i = 0; i < tracks_.size(); ++i) advance(static_cast<int>(i), tracks_[i], step);
-    applyPose();
+    posePending_ = true;
     fireEvents();
 }
 
@@ -227,7 +231,13 @@ float SkeletonNode::sampleTime(const Entry& e) const {
     return e.loop && duration > 0.f ? std::fmod(time, duration) : std::min(time, duration);
 }
 
+void SkeletonNode::catchUpPose() const {
+    // Logically const: the pose is what the tracks say; this only brings it up to date.
+    if (posePending_) const_cast<SkeletonNode*>(this)->applyPose();
+}
+
 void SkeletonNode::applyPose() {
+    posePending_ = false;
     if (!data_) return;
     const SkeletonData& d = *data_;
     PoseState& s = state_;
@@ -266,6 +276,7 @@ void SkeletonNode::setToSetupPose() {
 }
 
 void SkeletonNode::setBonesToSetupPose() {
+    catchUpPose();
     for (size_t i = 0; i < bones_.size(); ++i) bones_[i].pose = setup_[i];
     if (!data_) return;
     for (size_t i = 0; i < state_.ik.size(); ++i) state_.ik[i] = data_->ikConstraints()[i].setup;
@@ -277,6 +288,7 @@ void SkeletonNode::setBonesToSetupPose() {
 }
 
 void SkeletonNode::setSlotsToSetupPose() {
+    catchUpPose();
     if (!data_) return;
     const auto& slots = data_->slots();
     for (size_t i = 0; i < slots.size(); ++i) {
@@ -303,6 +315,7 @@ const Attachment* SkeletonNode::lookUp(size_t slot, const std::string& name, boo
 }
 
 bool SkeletonNode::setAttachment(const std::string& slot, const std::string& attachment) {
+    catchUpPose();
     if (!data_) return false;
     const int index = data_->findSlot(slot);
     if (index < 0) return false;
@@ -320,6 +333,7 @@ bool SkeletonNode::setAttachment(const std::string& slot, const std::string& att
 }
 
 bool SkeletonNode::setSkin(const std::string& name) {
+    catchUpPose();
     if (!data_) return false;
     const Skin* skin = name.empty() ? nullptr : data_->findSkin(name);
     if (!name.empty() && !skin) return false;
@@ -336,23 +350,27 @@ bool SkeletonNode::setSkin(const std::string& name) {
 }
 
 const SkeletonBone* SkeletonNode::findBone(const std::string& name) const {
+    catchUpPose();
     if (!data_) return nullptr;
     const int index = data_->findBone(name);
     return index < 0 ? nullptr : &bones_[static_cast<size_t>(index)];
 }
 
 Color4F SkeletonNode::getSlotColor(const std::string& slot) const {
+    catchUpPose();
     const int i = data_ ? data_->findSlot(slot) : -1;
     return i < 0 ? Color4F{} : state_.slotColors[static_cast<size_t>(i)];
 }
 
 std::string SkeletonNode::getAttachmentName(const std::string& slot) const {
+    catchUpPose();
     const int i = data_ ? data_->findSlot(slot) : -1;
     const Attachment* a = i < 0 ? nullptr : shown_[static_cast<size_t>(i)];
     return a ? a->name : std::string();
 }
 
 std::vector<std::string> SkeletonNode::getDrawOrder() const {
+    catchUpPose();
     std::vector<std::string> names;
     if (!data_) return names;
     for (const size_t i : state_.drawOrder) names.push_back(data_->slots()[i].name);

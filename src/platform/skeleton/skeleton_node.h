@@ -99,7 +99,9 @@ class SkeletonNode : public Node {
     // region), empty when it shows none.
     std::vector<Vec2> getAttachmentVertices(const std::string& slot) const;
 
-    // Advances the tracks by dt seconds and poses the bones; the scheduler calls it each frame.
+    // Advances the tracks by dt seconds; the scheduler calls it each frame. The pose that the
+    // tracks now give is worked out when something first looks at it (drawing, the box, a
+    // bone, a slot) or changes it, so a figure nobody sees or asks about costs only its clock.
     void update(float dt);
 
     // The box around every shown attachment in the current pose, in the parent's space.
@@ -131,6 +133,9 @@ class SkeletonNode : public Node {
     float sampleTime(const Entry& e) const;
     // Setup pose, then every track's animation on top, then world transforms.
     void applyPose();
+    // Applies the pose the tracks moved to since it was last applied; every reader and every
+    // change of the pose calls it first, so it sees what posing at each update would give.
+    void catchUpPose() const;
     const Attachment* lookUp(size_t slot, const std::string& name, bool& known) const;
     // skeleton_constraints.cpp
     void updateWorldTransforms();
@@ -172,7 +177,8 @@ class SkeletonNode : public Node {
     std::vector<Pending> pending_;
     EventListener listener_;
     float timeScale_ = 1.f;
-    std::vector<PosedMesh> posed_;  // per slot
+    std::vector<PosedMesh> posed_;      // per slot
+    mutable bool posePending_ = false;  // the tracks moved since the pose was applied
 };
 using SkeletonNodePtr = std::shared_ptr<SkeletonNode>;
 

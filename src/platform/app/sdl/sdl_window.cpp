@@ -81,4 +81,8 @@ Size Window::size() const {
     return {static_cast<float>(w), static_cast<float>(h)};
 }
 
+void Window::setTitle(const std::string& title) {
+    if (window_) SDL_SetWindowTitle(window_, title.c_str());
+}
+
 }  // namespace eng::sdl

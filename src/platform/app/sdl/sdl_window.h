@@ -28,6 +28,7 @@ class Window {
     void show();
     // Client area in window coordinates (the space mouse and touch events use).
     Size size() const;
+    void setTitle(const std::string& title);
 
   private:
     SDL_Window* window_ = nullptr;

@@ -128,6 +128,8 @@ void InputPump::pump(int waitMs) {
                     input.queueBack();
                 } else if (down && !ev.key.repeat && key == SDLK_F12) {
                     if (hooks_.screenshot) hooks_.screenshot();
+                } else if (down && !ev.key.repeat && key == SDLK_F3) {
+                    if (hooks_.frameRate) hooks_.frameRate();
                 } else if (key == SDLK_LEFT || key == SDLK_RIGHT || key == SDLK_UP ||
                            key == SDLK_DOWN) {
                     if (ev.key.repeat) break;

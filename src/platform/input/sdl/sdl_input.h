@@ -1,7 +1,7 @@
 // Turns SDL events into the engine's input and the app's lifecycle: mouse and touch screen as
 // touches, Escape and Backspace as the back key, arrow keys and a gamepad stick as the
 // accelerometer, minimising or losing focus as going to the background, F12 as a screenshot
-// request, window resizes as a new frame size.
+// request, F3 as showing or hiding the frame rate, window resizes as a new frame size.
 #pragma once
 
 #include <functional>
@@ -20,6 +20,7 @@ struct InputHooks {
     std::function<void()> background;
     std::function<void()> foreground;
     std::function<void()> screenshot;
+    std::function<void()> frameRate;
 };
 
 class InputPump {

@@ -99,13 +99,14 @@ class SdlRenderer final : public Renderer {
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(renderer_, &w, &h);
         setPass(Rect(0, 0, designSize().width, designSize().height), w, h);
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
+        // Cleared with the first thing drawn, unless that covers the output anyway.
+        clearPending_ = true;
         drawing_ = true;
     }
 
     void endFrame() override {
         if (!drawing_) return;
+        clearIfPending();
         drawing_ = false;
         if (present_)
             SDL_RenderPresent(renderer_);
@@ -117,7 +118,8 @@ class SdlRenderer final : public Renderer {
 
     void drawTexture(const Texture& tex, const Rect& src, const Rect& dst,
                      const DrawParams& params) override {
-        if (!drawing_) return;
+        // Fully transparent: nothing to see, whatever the blend.
+        if (!drawing_ || params.opacity == 0) return;
         TextureSlot* slot = store_->image(tex);
         if (!slot) return;
         // Texture units may differ from the decoded pixels (a placeholder capped in size).
@@ -133,9 +135,10 @@ class SdlRenderer final : public Renderer {
     void drawTriangles(const Texture& tex, const TexturedVertex* vertices, size_t vertexCount,
                        const uint16_t* indices, size_t indexCount,
                        const DrawParams& params) override {
-        if (!drawing_ || vertexCount == 0 || indexCount < 3) return;
+        if (!drawing_ || vertexCount == 0 || indexCount < 3 || params.opacity == 0) return;
         TextureSlot* slot = store_->image(tex);
         if (!slot) return;
+        clearIfPending();
         MeshTarget target;
         target.toPixels = pass_.view.concat(params.toWorld);
         target.width = pass_.width, target.height = pass_.height;
@@ -164,7 +167,7 @@ class SdlRenderer final : public Renderer {
     }
 
     void drawLabel(Label& label, const DrawParams& params) override {
-        if (!drawing_ || label.getString().empty()) return;
+        if (!drawing_ || label.getString().empty() || params.opacity == 0) return;
         TextureSlot* slot = store_->text(label);
         if (!slot || !slot->usable()) return;
         const Size box = label.getContentSize();
@@ -174,8 +177,20 @@ class SdlRenderer final : public Renderer {
         drawSlot(*slot, SrcRect{0, 0, w, h}, dst, params);
     }
 
+    bool coversOutput(const Texture& tex, const Rect& dst, const DrawParams& params) override {
+        if (!drawing_ || params.opacity != 255 || params.blend != BlendMode::Normal) return false;
+        TextureSlot* slot = store_->image(tex);
+        if (!slot || slot->hasAlpha) return false;
+        const QuadPlacement q =
+            placeQuad(pass_.view.concat(params.toWorld), dst, params.flipX, params.flipY);
+        if (q.empty || !q.rectangular || q.angle != 0.0) return false;
+        const Corners b = boundsOf(q);
+        return b.minX <= 0 && b.minY <= 0 && b.maxX >= pass_.width && b.maxY >= pass_.height;
+    }
+
     void fillScreen(Color3B c, uint8_t alpha) override {
         if (!drawing_ || alpha == 0) return;
+        clearIfPending();
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, alpha);
         SDL_RenderFillRect(renderer_, nullptr);
@@ -201,6 +216,7 @@ class SdlRenderer final : public Renderer {
         TextureSlot* slot = store_->target(target);
         if (!slot) return false;
         // Game code may ask for this at any time, even between a frame's begin and end.
+        clearIfPending();
         SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
         const Pass saved = pass_;
         const bool wasDrawing = drawing_;
@@ -257,6 +273,18 @@ class SdlRenderer final : public Renderer {
         const AffineTransform toPixels = pass_.view.concat(params.toWorld);
         const QuadPlacement q = placeQuad(toPixels, dst, params.flipX, params.flipY);
         if (q.empty || offScreen(q)) return;
+        if (clearPending_) {
+            // An opaque picture over the whole output hides the clear: it is not done.
+            const Corners b = boundsOf(q);
+            const bool covers = !slot.hasAlpha && params.opacity == 255 &&
+                                params.blend == BlendMode::Normal && q.rectangular &&
+                                q.angle == 0.0 && b.minX <= 0 && b.minY <= 0 &&
+                                b.maxX >= pass_.width && b.maxY >= pass_.height;
+            if (covers)
+                clearPending_ = false;
+            else
+                clearIfPending();
+        }
 
         slot.setBlendMode(sdlBlend(params.blend, !slot.hasAlpha && params.opacity == 255));
         const bool plain = q.angle == 0.0 && !q.flipH && !q.flipV;
@@ -278,6 +306,13 @@ class SdlRenderer final : public Renderer {
             return;
         }
         drawTriangles(slot, src, q, params);
+    }
+
+    void clearIfPending() {
+        if (!clearPending_) return;
+        clearPending_ = false;
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
     }
 
     // Skewed or huge quads: triangles with the colour on the vertices, clipped to the output
@@ -365,6 +400,7 @@ class SdlRenderer final : public Renderer {
     std::optional<TextureStore> store_;
     bool drawFrames_, present_;
     bool drawing_ = false;
+    bool clearPending_ = false;  // the frame's clear, not done yet
     Pass pass_;
     MeshGeometry mesh_;                 // reused by every mesh drawn
     std::vector<SDL_Vertex> vertices_;  // the triangle path's, kept to spare allocations

@@ -1,0 +1,169 @@
+// One decision per look, the most urgent first: a reward (it sends her out and calls the next
+// customer in), a tool for the seated customer with the least patience, a station for the
+// waiting customer with the least patience; otherwise a few frames pass.
+#include "main/autoplay/hall_play.h"
+
+#include <cmath>
+#include <string>
+
+#include "main/autoplay/hall_sight.h"
+#include "main/autoplay/rooms.h"
+#include "main/autoplay/screens.h"
+
+namespace glimmora::autoplay {
+
+namespace {
+
+using eng::Vec2;
+
+constexpr double kLevelWithin = 40 * 60;  // seconds of game time for one level, rooms included
+constexpr int kIdleFrames = 6;            // between looks with nothing to do
+constexpr double kDragSeconds = 0.3;
+constexpr float kToolLift = 60;  // a dragged tool floats this far above the finger
+// A customer is dragged by her figure, which hangs from the finger at her feet: this far
+// below a station's mark puts the mark inside her.
+constexpr float kBelowMark = 100;
+constexpr int kAfterSeat = 20;    // frames: touch is off 0.3 s after a drop, she moves 0.3 s
+constexpr float kSeatTaken = 40;  // design units: someone sits there already
+constexpr int kMissesAllowed = 200;
+
+// The waiting customer (of those passing `pick`) with the least patience left, or null.
+template <typename Pick>
+const Customer* mostUrgent(const HallSight& h, Pick pick) {
+    const Customer* best = nullptr;
+    for (const Customer& c : h.customers)
+        if (c.waiting && pick(c) && (!best || c.patience < best->patience)) best = &c;
+    return best;
+}
+
+// Collecting the last reward of the level starts the last exit and moves the bar half a
+// second later; a customer already on her way out who reaches the door within that half
+// second ends the level without the step. So the last reward waits until the others have gone.
+bool holdLastReward(const HallSight& h, const Customer& c) {
+    if (h.toCome != 0) return false;
+    bool othersWalking = false;
+    for (const Customer& other : h.customers) {
+        if (&other == &c) continue;
+        if (other.arrived) return false;  // someone stays in the hall after her
+        othersWalking = true;
+    }
+    return othersWalking;
+}
+
+// A free station nobody sits at, or 0.
+int freeStation(const HallSight& h) {
+    for (size_t s = 0; s < h.stations.size(); ++s) {
+        const Station& st = h.stations[s];
+        if (!st.free) continue;
+        bool taken = false;
+        for (const Customer& c : h.customers)
+            taken = taken || std::hypot(c.feet.x - st.seat.x, c.feet.y - st.seat.y) < kSeatTaken;
+        if (!taken) return static_cast<int>(s) + 1;
+    }
+    return 0;
+}
+
+class Hall {
+  public:
+    explicit Hall(HallPlay& play) : p_(play), hand_(play.hand) {}
+
+    void play() {
+        const double until = hand_.now() + kLevelWithin;
+        while (true) {
+            if (hand_.now() > until) throw Stuck("the level did not end");
+            const Screen screen = screenOf(hand_.look());
+            if (screen == Screen::Result) return;
+            if (screen == Screen::Pause) {
+                resume();
+                continue;
+            }
+            if (screen != Screen::Hall) {
+                hand_.frames(kIdleFrames);
+                continue;
+            }
+            if (!step()) hand_.frames(kIdleFrames);
+        }
+    }
+
+  private:
+    // One decision on a fresh look; false when there was nothing to do.
+    bool step() {
+        const HallSight h = seeHall(hand_.look());
+        p_.report.progress = h.progress;
+        note(h);
+        for (const Customer& c : h.customers) {
+            if (!c.reward || holdLastReward(h, c)) continue;
+            hand_.tap(c.rewardAt);
+            ++p_.report.served;
+            if (p_.say)
+                p_.say("level " + std::to_string(p_.report.level) + ": customer served (" +
+                       std::to_string(p_.report.served) + " of " +
+                       std::to_string(p_.report.customers) + ")");
+            return true;
+        }
+        if (const Customer* c = mostUrgent(h, [&](const Customer& c) {
+                return c.station && c.needs && h.toolShown[size_t(c.needs)];
+            })) {
+            const Vec2 home = h.tool[size_t(c->needs)];
+            hand_.drag(home, {c->middle.x, c->middle.y - kToolLift}, kDragSeconds);
+            hand_.frames(1);  // the room takes the stage
+            const Screen room = screenOf(hand_.look());
+            if (room == Screen::Spa || room == Screen::Pimple || room == Screen::Mixer) {
+                ++p_.report.treatments;
+                p_.moment(Moment::RoomOpened);
+                playRoom(room, hand_, p_.album);
+                p_.moment(Moment::RoomLeft);
+            } else {
+                miss("a tool");
+            }
+            return true;
+        }
+        const int station = freeStation(h);
+        if (const Customer* c =
+                mostUrgent(h, [](const Customer& c) { return c.arrived && !c.station; });
+            c && station) {
+            const Vec2 mark = h.stations[size_t(station - 1)].marker;
+            hand_.drag(c->middle, {mark.x, mark.y - kBelowMark}, kDragSeconds);
+            hand_.frames(kAfterSeat);
+            return true;
+        }
+        return false;
+    }
+
+    // The pause popup was not asked for; resume (the first plate).
+    void resume() {
+        const auto plates = hand_.look().findAll("Pause_name-panel.png");
+        if (!plates.empty()) {
+            const Seen* top = plates.front();
+            for (const Seen* s : plates)
+                if (s->middle().y > top->middle().y) top = s;
+            hand_.tap(top->middle());
+        }
+        hand_.frames(30);
+    }
+
+    void miss(const char* what) {
+        if (++misses_ > kMissesAllowed) throw Stuck(std::string("the hall keeps refusing ") + what);
+    }
+
+    // Keeps a picture of the hall at its fullest.
+    void note(const HallSight& h) {
+        const int crowd = static_cast<int>(h.customers.size());
+        if (!p_.keepBusyPicture || crowd <= crowd_) return;
+        crowd_ = crowd;
+        p_.album.take("hall-level-" + std::to_string(p_.report.level), true);
+    }
+
+    HallPlay& p_;
+    Hand& hand_;
+    int misses_ = 0;
+    int crowd_ = 0;
+};
+
+}  // namespace
+
+void playHall(HallPlay& play) {
+    Hall(play).play();
+}
+
+}  // namespace glimmora::autoplay
