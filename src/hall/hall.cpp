@@ -91,6 +91,7 @@ bool Hall::inspectFields(eng::FieldInspector& out) const {
     out.field("pickupPoint", std::vector<float>{pickupPoint_.x, pickupPoint_.y});
     out.field("levelCoins", levelCoins_);
     out.field("levelProgress", levelProgress_->getPercentage());
+    out.field("earnedProgress", earnedProgress());
     // The result, once the popup has opened.
     out.field("levelWon", levelWon_);
     out.field("starsWon", starsWon_);

@@ -114,6 +114,11 @@ class Hall : public SceneLayer {
     void runHintCheck();
     void collectRewards(eng::Vec2 p);
     void raiseProgress(int step);
+    // The progress the player has earned, 0..100: where the bar comes to rest once every
+    // collected step has run, counting steps still waiting for their delay. The level is
+    // judged by this, not by the bar's momentary value, so a step collected just before the
+    // last exit ends still counts.
+    float earnedProgress() const;
 
     // hall_touch.cpp
     bool pickUpCustomer();
@@ -158,6 +163,8 @@ class Hall : public SceneLayer {
     int levelCoins_ = 0;
     // Where the level progress bar is heading: the steps of collections whose delay has run.
     float progressGoal_ = 0.f;
+    // Steps collected whose delay has not run yet.
+    int pendingProgress_ = 0;
 
     std::array<Customer, hall::kMaxCustomers> customers_{};
     std::array<Station, hall::kStations> stations_{};

@@ -1,4 +1,4 @@
-// The level's end: the test run after every exit, success and stars by the progress bar, the
+// The level's end: the test run after every exit, success and stars by the progress earned, the
 // keys a success saves, and the result popup with its replay and next buttons.
 #include <string>
 
@@ -92,7 +92,7 @@ void Hall::LevelFailed() {
     --customersLeft_;
     // Every exit has started and none is left to come: a customer may still be walking out.
     if (customersLeft_ < 1 || (girlsInHall_ == 0 && customersToCome_ == 0))
-        Level_complete_popup(levelProgress_->getPercentage() >= kSuccessPercent);
+        Level_complete_popup(earnedProgress() >= kSuccessPercent);
 }
 
 void Hall::Level_complete_popup(bool success) {
@@ -131,7 +131,7 @@ void Hall::Level_complete_popup(bool success) {
 
     levelWon_ = success;
     if (!success) return;  // a failure saves nothing
-    starsWon_ = starsFor(levelProgress_->getPercentage());
+    starsWon_ = starsFor(earnedProgress());
     for (int k = 0; k < starsWon_; ++k) stars[static_cast<size_t>(k)]->setVisible(true);
     // The latest success counts, also when an earlier play earned more stars.
     save(kStarCount, hallLevel_, starsWon_);

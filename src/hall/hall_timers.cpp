@@ -1,6 +1,7 @@
 // The hall's clocks: every customer's patience, the countdown after a treatment, the reward
 // and its collection, and the level progress that each collection moves up. All of it runs as
 // actions on the hall's own nodes, so it stands still while a room or the pause popup is up.
+#include <algorithm>
 #include <limits>
 #include <string>
 
@@ -133,7 +134,9 @@ void Hall::collectRewards(eng::Vec2 p) {
 void Hall::raiseProgress(int step) {
     // The delay runs on the hall itself, so that a later step's run on the bar, which
     // replaces the one under way, cannot cancel a step still waiting for its turn.
+    pendingProgress_ += step;
     runAction(eng::Sequence::create(wait(kProgressDelay), call([this, step] {
+                                        pendingProgress_ -= step;
                                         progressGoal_ += static_cast<float>(step);
                                         levelProgress_->stopActionByTag(kProgressRunTag);
                                         auto run = eng::ProgressFromTo::create(
@@ -142,6 +145,12 @@ void Hall::raiseProgress(int step) {
                                         run->setTag(kProgressRunTag);
                                         levelProgress_->runAction(run);
                                     })));
+}
+
+float Hall::earnedProgress() const {
+    const eng::Action* run = levelProgress_->getActionByTag(kProgressRunTag);
+    const float resting = run && !run->isDone() ? progressGoal_ : levelProgress_->getPercentage();
+    return std::clamp(resting + static_cast<float>(pendingProgress_), 0.f, 100.f);
 }
 
 }  // namespace glimmora
