@@ -53,6 +53,11 @@ class LevelEnd : public HallPlay {
         tapReward(0);
         ASSERT_TRUE(waitFor([&] { return hall()["levelOver"] == true; }, 10));
     }
+    // When an exit that began at time `start` from `from` ends: the walk to the turn, the walk
+    // to the door, and the second at the door.
+    static double exitEnd(double start, Point from) {
+        return start + from.x * 0.004 + (712 - from.y) * 0.008 + 1;
+    }
     void tapButton(const std::string& texture) {
         const Point p = center(popupNode("texture", texture));
         run("tap " + std::to_string(p.x) + " " + std::to_string(p.y));
@@ -296,16 +301,23 @@ TEST_F(LevelEnd, AfterTheEndOnlyThePopupButtonsAnswer) {
 }
 
 // The end test fires once every exit has started and none is left to come, possibly while
-// another customer still walks out; a step whose 0.5 s delay has not run is not counted.
-TEST_F(LevelEnd, TheEndTestCanFireWhileAnotherCustomerStillWalksOut) {
+// another customer still walks out; a reward collected just before that still counts, whether
+// its step is waiting for its delay, the bar is running or it has run.
+TEST_F(LevelEnd, TheLastRewardCountsThoughTheEndComesBeforeItsStepMovesTheBar) {
     struct Case {
-        double lead;  // the second reward is tapped this long before the first exit ends
-        bool success;
-        double progress;
+        const char* name;
+        double lead;             // the second reward is tapped this long before the first exit ends
+        double barLow, barHigh;  // the bar when the level ends
     };
-    for (const Case c : {Case{0.3, false, 50}, Case{1.0, true, 100}}) {
-        SCOPED_TRACE(c.lead);
+    const Case cases[] = {
+        {"StepWaiting", 0.3, 50, 50},
+        {"BarRunning", 0.55, 51, 99},
+        {"BarDone", 1.0, 100, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         open(2, 4);
+        run("store-set EnableLevel int 2");
         waitForArrival(1);
         waitUntil(9);
         dragToStation(1, 1);
@@ -323,21 +335,76 @@ TEST_F(LevelEnd, TheEndTestCanFireWhileAnotherCustomerStillWalksOut) {
         run("wait 10.05");
         const Point from = pos(figure(1));
         tapReward(1);
-        const double exitEnds = now() - kFrame + from.x * 0.004 + (712 - from.y) * 0.008 + 1;
+        const double exitEnds = exitEnd(now() - kFrame, from);
         waitFor([&] { return now() >= exitEnds - c.lead - 2 * kFrame; }, 10);
         tapReward(0);
         ASSERT_TRUE(waitFor([&] { return hall()["levelOver"] == true; }, 3));
-        EXPECT_EQ(hall()["levelProgress"], c.progress);
-        EXPECT_EQ(hall()["customersLeft"], 1);  // the second one is still on her way
+        const json h = hall();
+        EXPECT_GE(h["levelProgress"].get<double>(), c.barLow);
+        EXPECT_LE(h["levelProgress"].get<double>(), c.barHigh);
+        EXPECT_EQ(h["earnedProgress"], 100);
+        EXPECT_EQ(h["customersLeft"], 1);  // the second one is still on her way
         EXPECT_EQ(figure(0)["visible"], true);
-        EXPECT_EQ(hall()["levelWon"], c.success);
-        const json layersBefore = hall()["resultLayer"];
+        EXPECT_EQ(h["levelWon"], true);
+        EXPECT_EQ(h["starsWon"], 3);
+        EXPECT_EQ(starsShown(), std::vector<bool>(3, true));
+        const json store = state()["store"];
+        EXPECT_EQ(store["StarCount2"], 3);
+        EXPECT_EQ(store["EnableLevel"], 3);
+        const json layersBefore = h["resultLayer"];
         ASSERT_TRUE(waitFor([&] { return hall()["customersLeft"] == 0; }, 10));
         EXPECT_EQ(hall()["resultLayer"], layersBefore);  // her own end test changes nothing
-        EXPECT_EQ(hall()["levelWon"], c.success);
         EXPECT_EQ(run("nodes texture=Level_complete_pop_up.png")["nodes"].size(), 1u);
         EXPECT_EQ(hall()["levelProgress"], 100) << "the late step still moves the bar";
     }
+}
+
+// Level 4's three customers: two served, the third leaves when her patience runs out. The
+// second reward, tapped just before that exit ends, makes the level a success (66 %, 0 stars)
+// although its step has not reached the bar yet.
+TEST_F(LevelEnd, AStepStillWaitingWhenAPatienceExitEndsTheLevelCounts) {
+    open(4, 2);
+    run("store-set EnableLevel int 4");
+    run("store-set StarCount4 int 2");
+    ASSERT_EQ(hall()["treatmentsLeft"], json::parse("[1, 1, 1]"));
+    waitForArrival(2);
+    dragToStation(2, 1);
+    run("wait 0.5");
+    giveTool(1, 2);
+    frames(1);
+    pressDone();
+    waitForArrival(1);
+    run("wait 0.3");
+    dragToStation(1, 2);
+    run("wait 0.5");
+    giveTool(1, 1);
+    frames(1);
+    pressDone();
+    auto rewardShows = [&](int i) { return child(figure(i), 25)["visible"] == true; };
+    ASSERT_TRUE(waitFor([&] { return rewardShows(2); }, 12));
+    tapReward(2);
+    ASSERT_TRUE(waitFor([&] { return rewardShows(1); }, 12));
+    // The third one walks out once her patience is gone; her exit starts from her waiting spot.
+    ASSERT_TRUE(waitFor([&] { return hall()["girlsInHall"] == 1; }, 30));
+    ASSERT_EQ(hall()["customersToCome"], 0);
+    ASSERT_EQ(hall()["patience"][0], 0);
+    const json spot = hall()["waitSpot"][0];
+    const double exitEnds = exitEnd(now(), {spot[0].get<double>(), spot[1].get<double>()});
+    waitFor([&] { return now() >= exitEnds - 0.3 - 2 * kFrame; }, 10);
+    ASSERT_EQ(hall()["levelOver"], false);
+    tapReward(1);
+    ASSERT_TRUE(waitFor([&] { return hall()["levelOver"] == true; }, 3));
+    const json h = hall();
+    EXPECT_EQ(h["levelProgress"], 33);  // the second step is still waiting
+    EXPECT_EQ(h["earnedProgress"], 66);
+    EXPECT_EQ(h["customersLeft"], 1);
+    EXPECT_EQ(h["levelWon"], true);
+    EXPECT_EQ(h["starsWon"], 0);
+    const json store = state()["store"];
+    EXPECT_EQ(store["StarCount4"], 0);
+    EXPECT_EQ(store["EnableLevel"], 5);
+    run("wait 1");
+    EXPECT_EQ(hall()["levelProgress"], 66);
 }
 
 // From the level map into level 1, a win, and next back to the map, which shows the stars and
