@@ -38,7 +38,8 @@ void checkEmitter(const eng::EmitterConfig& c) {
         if (!std::isfinite(v)) fuzz::fail("emitter value not finite");
     if (c.maxParticles < 0 || c.maxParticles > 10000) fuzz::fail("maxParticles out of range");
     if (c.life < 0 || c.emissionRate < 0) fuzz::fail("negative life or rate");
-    if (c.textureFileName.empty()) fuzz::fail("emitter without a texture name");
+    if (c.textureFileName.empty() && c.textureImageData.empty())
+        fuzz::fail("emitter without a texture");
 }
 
 }  // namespace

@@ -132,8 +132,12 @@ SceneRun runScene(const std::string& assets, const std::string& scene, bool watc
     return run;
 }
 
-json toJson(const SceneRun& r) {
-    return {{"error", r.error}, {"log", r.log}, {"opened", r.opened}, {"running", r.running}};
+// As text for the parent; log lines may hold any bytes a damaged file had (invalid UTF-8 is
+// replaced on both sides alike).
+std::string toText(const SceneRun& r) {
+    const json j = {
+        {"error", r.error}, {"log", r.log}, {"opened", r.opened}, {"running", r.running}};
+    return j.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
 SceneRun fromChild(const ChildRun& child) {
@@ -181,7 +185,7 @@ TEST_P(BadAssetSweep, EveryAssetTheSceneReadsFailsQuietly) {
     for (const fs::directory_entry& e : fs::directory_iterator(packPath("")))
         if (e.is_regular_file()) fs::copy_file(e.path(), copy.path(e.path().filename()));
     const SceneRun clean =
-        fromChild(runInChild([&] { return toJson(runScene(copy.root(), scene, true)).dump(); }));
+        fromChild(runInChild([&] { return toText(runScene(copy.root(), scene, true)); }));
     ASSERT_EQ(clean.error, "");
     ASSERT_EQ(clean.running, scene);
     // Files the pack has (manifest.json and pack.json describe the pack; they are assets too).
@@ -206,8 +210,8 @@ TEST_P(BadAssetSweep, EveryAssetTheSceneReadsFailsQuietly) {
             SCOPED_TRACE(label);
             AssetFolder pack(AssetFolder::Start::PackOverlay, AssetFolder::Place::Memory);
             pack.write(file, damaged(file, damage));
-            const SceneRun run = fromChild(
-                runInChild([&] { return toJson(runScene(pack.root(), scene, false)).dump(); }));
+            const SceneRun run =
+                fromChild(runInChild([&] { return toText(runScene(pack.root(), scene, false)); }));
             ASSERT_EQ(run.error, "");
             EXPECT_EQ(run.running, scene) << "the scene did not stay";
             // Said once per read that failed: at least once, never more often than the clean

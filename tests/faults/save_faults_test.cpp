@@ -74,7 +74,7 @@ json startAgain(const std::string& folder) {
             for (const eng::LogEvent& e : childDriver->engine().events().logs)
                 if (e.text.rfind("settings:", 0) == 0) lines.push_back(e.text);
             out["settingsLog"] = lines;
-            writeReport(report, out.dump());
+            writeReport(report, out.dump(-1, ' ', false, json::error_handler_t::replace));
         });
     if (!run.finished) return {{"error", run.how}};
     return json::parse(run.report, nullptr, false);

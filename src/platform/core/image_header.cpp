@@ -52,9 +52,11 @@ bool tiffSize(const std::string& b, Size& size, std::string& error) {
         if (!r.has(at, 12)) return false;
         const uint32_t tag = r.u16(at), type = r.u16(at + 2);
         if (tag != 256 && tag != 257) continue;
-        // SHORT (3) or LONG (4), held in the entry itself.
+        // SHORT (3) or LONG (4), held in the entry itself. A repeated tag is ignored, as the
+        // decoder ignores it: the size must be the one the pixels come in.
         const uint32_t value = type == 3 ? r.u16(at + 8) : type == 4 ? r.u32(at + 8) : 0;
-        (tag == 256 ? w : h) = value;
+        uint32_t& side = tag == 256 ? w : h;
+        if (side == 0) side = value;
     }
     return plausible(w, h, size, error);
 }

@@ -71,18 +71,23 @@ DecodedImage decodeImage(const std::string& bytes) {
         out.error = "empty file";
         return out;
     }
-    // Only PNG: the pack and the game's own screenshots are PNG, and the header probe that
-    // sizes sprites reads PNG headers only. Left to guess, SDL_image would also run its SVG,
-    // XCF, PCX, ... readers on whatever a damaged file starts with (one of them asks for
+    // Only the formats whose headers size the sprites: PNG (the pack, the game's screenshots)
+    // and TIFF (images that emitter files embed). Left to guess, SDL_image would also run its
+    // SVG, XCF, PCX, ... readers on whatever a damaged file starts with (one of them asks for
     // terabytes on a 40-byte file).
-    if (bytes.size() < 8 || std::memcmp(bytes.data(), kPngSignature, 8) != 0) {
-        out.error = "not a PNG file";
+    const bool png = bytes.size() >= 8 && std::memcmp(bytes.data(), kPngSignature, 8) == 0;
+    const bool tiff = bytes.size() >= 4 && (bytes.compare(0, 4, "II*\0", 4) == 0 ||
+                                            bytes.compare(0, 4, "MM\0*", 4) == 0);
+    if (!png && !tiff) {
+        out.error = "not a PNG or TIFF image";
         return out;
     }
-    out.error = checkPng(bytes);
-    if (!out.error.empty()) return out;
+    if (png) {
+        out.error = checkPng(bytes);
+        if (!out.error.empty()) return out;
+    }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_Surface* raw = rw ? IMG_LoadPNG_RW(rw) : nullptr;
+    SDL_Surface* raw = !rw ? nullptr : png ? IMG_LoadPNG_RW(rw) : IMG_LoadTIF_RW(rw);
     if (rw) SDL_RWclose(rw);
     if (!raw) {
         out.error = IMG_GetError();
