@@ -7,6 +7,7 @@
 #include "menus/level_screen.h"
 #include "menus/main_screen.h"
 #include "menus/splash_activity.h"
+#include "rooms/mixer/mixer_view.h"
 #include "rooms/pimple/pimple_view.h"
 #include "rooms/spa/spa_view.h"
 #include "rooms/stand_in_room.h"
@@ -29,6 +30,7 @@ constexpr SceneEntry kScenes[] = {
     {"Pause_Popup", &Pause_Popup::scene},
     {"StandInRoom", &StandInRoom::scene},
     {"SpaView", &SpaView::scene},
+    {"MixerView", &MixerView::scene},
     {"PimpleView", &PimpleView::scene},
 };
 

@@ -9,8 +9,9 @@
 #include "hall/hall_actions.h"
 #include "platform/engine.h"
 #include "platform/particles/particle_system.h"
+#include "rooms/mixer/mixer_view.h"
 #include "rooms/pimple/pimple_view.h"
-#include "rooms/stand_in_room.h"
+#include "rooms/spa/spa_view.h"
 
 namespace glimmora {
 
@@ -25,9 +26,9 @@ struct RoomRow {
     int spaLevel;  // 0: the spa room is not involved
 };
 constexpr RoomRow kRooms[kTools] = {
-    {1, &StandInRoom::scene, 1},
-    {2, &StandInRoom::scene, 2},
-    {3, &StandInRoom::scene, 0},
+    {1, &SpaView::scene, 1},
+    {2, &SpaView::scene, 2},
+    {3, &MixerView::scene, 0},
     {4, &PimpleView::scene, 0},
 };
 

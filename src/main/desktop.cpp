@@ -11,6 +11,7 @@
 
 #include "app/globals_registry.h"
 #include "app/native_entry.h"
+#include "app/scene_registry.h"
 #include "bridge/desktop_java.h"
 #include "platform/app/application.h"
 #include "platform/app/sdl/sdl_window.h"
@@ -48,8 +49,11 @@ int runDesktop(const CommandLine& cl, bool deviceLanguageGiven) {
         "Glimmora", eng::kDesignSize,
         sizeGiven ? eng::Size(float(opt.windowWidth), float(opt.windowHeight)) : eng::Size());
     if (!window.isOpen()) {
-        std::fprintf(stderr, "glimmora: cannot open a window: %s\n", window.error().c_str());
-        return kNoWindow;
+        if (!window.noDisplay())
+            std::fprintf(stderr, "glimmora: cannot open a window: %s\n", window.error().c_str());
+        else if (!window.error().empty())
+            std::fprintf(stderr, "glimmora: %s\n", window.error().c_str());
+        return window.noDisplay() ? kNoDisplay : kNoWindow;
     }
 
     std::string data = opt.dataFolder.empty() ? defaultDataFolder() : opt.dataFolder;
@@ -68,6 +72,7 @@ int runDesktop(const CommandLine& cl, bool deviceLanguageGiven) {
     eng::EngineBackends backends;
     backends.renderer = eng::sdl::makeWindowRenderer(window.handle());
     if (!backends.renderer) return kNoWindow;
+    window.show();
     backends.text = eng::sdl::makeTextMeasurer();
 
     resetGlobals();
@@ -78,10 +83,6 @@ int runDesktop(const CommandLine& cl, bool deviceLanguageGiven) {
     auto java = std::make_unique<eng::RecordingJava>(engine->events());
     installDesktopJava(*java, engine->platform(), [&quit] { quit = true; });
     engine->setJava(std::move(java));
-
-    const eng::Size size = window.size();
-    nativeLibraryLoad(nullptr);
-    nativeSurfaceCreated(static_cast<int>(size.width), static_cast<int>(size.height));
 
     int shots = 0;
     eng::sdl::InputHooks hooks;
@@ -106,7 +107,18 @@ int runDesktop(const CommandLine& cl, bool deviceLanguageGiven) {
         else
             engine->platform().log("screenshot failed: %s", err.c_str());
     };
+    // Before the launch: the input tells the platform how the device tilts, which scenes read
+    // when they are built.
     eng::sdl::InputPump pump(*engine, hooks);
+
+    const eng::Size size = window.size();
+    nativeLibraryLoad(nullptr);
+    nativeSurfaceCreated(static_cast<int>(size.width), static_cast<int>(size.height));
+    if (!cl.scene.empty()) {
+        // Straight to the scene asked for, as the driver's scene command does.
+        if (SceneFactory factory = sceneFactory(cl.scene))
+            engine->director().replaceScene(factory());
+    }
 
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
@@ -120,6 +132,7 @@ int runDesktop(const CommandLine& cl, bool deviceLanguageGiven) {
         const double step = director.getAnimationInterval();
         int frames = 0;
         while (owed >= step && frames < kMaxCatchUpFrames && !quit) {
+            pump.sampleTilt();
             director.mainLoop();
             owed -= step;
             ++frames;

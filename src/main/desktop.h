@@ -7,8 +7,10 @@
 namespace glimmora {
 
 // Plays in a window until it is closed or the game leaves through its exit flow. 0 on a normal
-// end; 3 when no window could be opened (the caller falls back to the headless demo).
+// end; kNoDisplay when there is no display to open a window on, kNoWindow when the display
+// refused one (either way the caller falls back to the headless demo).
 int runDesktop(const CommandLine& cl, bool deviceLanguageGiven);
 inline constexpr int kNoWindow = 3;
+inline constexpr int kNoDisplay = 4;
 
 }  // namespace glimmora

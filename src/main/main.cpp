@@ -15,7 +15,6 @@
 #include "main/driver/driver.h"
 #include "main/driver/script_runner.h"
 #include "main/headless_demo.h"
-#include "platform/app/sdl/sdl_window.h"
 
 namespace {
 
@@ -83,14 +82,10 @@ int main(int argc, char** argv) {
     }
     if (cl->headless) return runHeadless(*cl);
     try {
-        const bool display = eng::sdl::Window::displayAvailable();
-        if (display) {
-            const bool langGiven =
-                std::find(args.begin(), args.end(), "--device-lang") != args.end();
-            const int status = glimmora::runDesktop(*cl, langGiven);
-            if (status != glimmora::kNoWindow) return status;
-        }
-        std::fprintf(stderr, display
+        const bool langGiven = std::find(args.begin(), args.end(), "--device-lang") != args.end();
+        const int status = glimmora::runDesktop(*cl, langGiven);
+        if (status != glimmora::kNoWindow && status != glimmora::kNoDisplay) return status;
+        std::fprintf(stderr, status == glimmora::kNoWindow
                                  ? "glimmora: no window could open, so this is the headless demo\n"
                                  : "glimmora: no display here, so this is the headless demo\n");
         return glimmora::runHeadlessDemo(cl->driver);

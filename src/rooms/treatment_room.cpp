@@ -307,6 +307,8 @@ void TreatmentRoom::tapDone() {
 }
 
 void TreatmentRoom::tapSkip() {
+    // Hidden while a tool is at work: a tap where it would be must not spend coins and leave.
+    if (!skip_->isVisible()) return;
     if (!skip_->getBoundingBox().containsPoint(touchPoint_)) return;
     if (skip_->getNumberOfRunningActions() > 0) return;
     // No balance check: the total may go below zero.

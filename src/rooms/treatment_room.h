@@ -16,7 +16,8 @@
 //     calls onRoomTouchBegan(); override SceneLayer's onTouchMoved / onTouchEnded as usual.
 //     touchPoint() is the touch in the room's space.
 //   - While a tool is held: hideControls(); when it is put back or its step is done:
-//     showControls(). The skip button is the room's to shrink, hide or show (skipButton()).
+//     showControls(). The skip button is the room's to shrink, hide or show (skipButton());
+//     hidden, it takes no taps.
 //   - Last step done: showCompletion() with the room's CompletionStyle.
 //   - The menu button (method_level) and the back key leave for a new hall by themselves.
 #pragma once

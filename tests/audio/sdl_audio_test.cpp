@@ -60,7 +60,9 @@ class SdlAudioTest : public ::testing::Test {
 };
 
 TEST_F(SdlAudioTest, EffectsPlayAndStopByIdOnly) {
-    const unsigned a = audio_->playEffect("tone.wav");
+    // Both loop: the mixer plays in real time, so a stall on a busy machine could end a single
+    // play before it is counted.
+    const unsigned a = audio_->playEffect("tone.wav", true);
     const unsigned b = audio_->playEffect("tone.wav", true);
     EXPECT_NE(a, b);
     EXPECT_EQ(Mix_Playing(-1), 2);

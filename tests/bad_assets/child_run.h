@@ -15,8 +15,10 @@ struct ChildRun {
 };
 
 // The child is killed by an alarm after kSeconds, and may map at most kExtraBytes more than
-// it had at the start; the parent waits for it to end.
-inline constexpr unsigned kSeconds = 30;
+// it had at the start; the parent waits for it to end. The alarm only catches a body that
+// blocks for good: a huge image takes several seconds in the sanitizer build on two busy cores,
+// so it is set far beyond that.
+inline constexpr unsigned kSeconds = 120;
 inline constexpr unsigned long long kExtraBytes = 2ull << 30;
 
 ChildRun runInChild(const std::function<std::string()>& body);

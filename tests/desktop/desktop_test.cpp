@@ -14,12 +14,14 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <thread>
 
 #include "desktop/child_process.h"
 #include "desktop/rgb_image.h"
+#include "desktop/window_watch.h"
 #include "driver/driver_test_support.h"
 
 namespace glimmora::testing {
@@ -33,6 +35,7 @@ const std::string kProgram = GLIMMORA_BUILD_DIR "glimmora";
 constexpr auto kStartTimeout = 60s;
 constexpr auto kReactTimeout = 20s;
 constexpr auto kExitTimeout = 30s;
+const std::string kTitle = "Glimmora";
 const std::string kEarlierPicture = "an earlier session's picture";
 // The splash's play button, in design units.
 constexpr float kPlayX = 398, kPlayY = 177;
@@ -100,8 +103,96 @@ std::string envOr(const char* name) {
     return v ? v : "";
 }
 
+// A home and XDG folders of the test's own for the program, so that nothing it or its libraries
+// keep (Mesa's shader cache, for one) lands in the user's home or is shared with another test.
+std::map<std::string, std::string> privateHome(const TempFolder& folder) {
+    const std::string home = folder.path() + "home/";
+    std::error_code ec;
+    for (const char* sub : {"", ".cache", ".config", ".local/share", "runtime"})
+        std::filesystem::create_directories(home + sub, ec);
+    std::filesystem::permissions(home + "runtime", std::filesystem::perms::owner_all, ec);
+    return {{"HOME", home},
+            {"XDG_CACHE_HOME", home + ".cache"},
+            {"XDG_CONFIG_HOME", home + ".config"},
+            {"XDG_DATA_HOME", home + ".local/share"},
+            {"XDG_RUNTIME_DIR", home + "runtime"}};
+}
+
+// The leak checker's options for the program. D-Bus keeps its caches until dbus_shutdown(),
+// which SDL leaves to the program and the program cannot call: not our leak. Everything else is
+// still checked.
+std::string leakOptionsSparingDbus(const TempFolder& folder) {
+    const std::string suppressions = folder.path() + "lsan-suppressions.txt";
+    std::ofstream(suppressions) << "leak:libdbus-1.so\n";
+    const std::string lsan = envOr("LSAN_OPTIONS");
+    return lsan + (lsan.empty() ? "" : ":") + "suppressions=" + suppressions;
+}
+
+// An X server of the test's own (Xvfb), on a display number it picks itself: free, whatever else
+// runs here, because the server that holds a number holds its socket. It must not reset: by
+// default an X server resets whenever its last client leaves and refuses connections while it
+// does, so one of the test's tool runs ending just as the game connects would leave the game
+// without its display.
+class XServer {
+  public:
+    XServer(const std::string& xvfb, const TempFolder& folder,
+            const std::vector<std::string>& extra = {}) {
+        int fds[2];
+        if (pipe2(fds, O_CLOEXEC) != 0) {
+            error_ = "no pipe";
+            return;
+        }
+        ChildProcess::Options o;
+        o.argv = {xvfb,        "-displayfd", std::to_string(fds[1]),
+                  "-screen",   "0",          "1280x1100x24",
+                  "-nolisten", "tcp",        "-noreset"};
+        o.argv.insert(o.argv.end(), extra.begin(), extra.end());
+        o.inheritFd = fds[1];
+        o.stderrFile = folder.path() + "xvfb.txt";
+        process_ = std::make_unique<ChildProcess>(o);
+        close(fds[1]);
+        // The number arrives once the server listens; the pipe ends early if the server does.
+        std::string number;
+        const auto end = Clock::now() + kStartTimeout;
+        while (number.find('\n') == std::string::npos && Clock::now() < end) {
+            pollfd p{fds[0], POLLIN, 0};
+            if (poll(&p, 1, 100) <= 0) continue;
+            char c[16];
+            const ssize_t n = read(fds[0], c, sizeof c);
+            if (n <= 0) break;
+            number.append(c, static_cast<size_t>(n));
+        }
+        close(fds[0]);
+        if (!process_->started())
+            error_ = process_->error();
+        else if (number.find('\n') == std::string::npos)
+            error_ = "Xvfb did not start: " + readFile(folder.path() + "xvfb.txt");
+        else
+            display_ = ":" + number.substr(0, number.find('\n'));
+    }
+    ~XServer() {
+        // Asked to end first, so that it removes its socket; killed if it will not.
+        if (!process_) return;
+        process_->signal(SIGTERM);
+        process_->waitFor(10s);
+    }
+    XServer(const XServer&) = delete;
+    XServer& operator=(const XServer&) = delete;
+
+    // Empty when the server did not start; error() says why.
+    const std::string& display() const { return display_; }
+    const std::string& error() const { return error_; }
+
+  private:
+    std::unique_ptr<ChildProcess> process_;
+    std::string display_, error_;
+};
+
 class DesktopGame : public ::testing::TestWithParam<Drawing> {
   protected:
+    // Options the game starts with, after its data folder.
+    virtual std::vector<std::string> gameArgs() const { return {}; }
+
     void SetUp() override {
         xvfb_ = findOnPath("Xvfb");
         xdotool_ = findOnPath("xdotool");
@@ -109,7 +200,11 @@ class DesktopGame : public ::testing::TestWithParam<Drawing> {
         if (xvfb_.empty() || xdotool_.empty() || xwd_.empty())
             GTEST_SKIP() << "needs Xvfb, xdotool and xwd (Debian packages xvfb, xdotool, "
                             "x11-apps) to play in a window";
-        ASSERT_NO_FATAL_FAILURE(startServer());
+        server_ = std::make_unique<XServer>(xvfb_, folder_);
+        ASSERT_FALSE(server_->display().empty()) << server_->error();
+        display_ = server_->display();
+        watch_ = std::make_unique<WindowWatch>(display_);
+        ASSERT_TRUE(watch_->connected()) << "cannot watch the display " << display_;
         // A picture from an earlier session, which F12 must not overwrite.
         std::ofstream(data_.path() + "screenshot-1.png") << kEarlierPicture;
         ASSERT_NO_FATAL_FAILURE(startGame());
@@ -118,56 +213,23 @@ class DesktopGame : public ::testing::TestWithParam<Drawing> {
 
     void TearDown() override {
         game_.reset();  // killed if a failed test left it running
-        if (server_) {
-            server_->signal(SIGTERM);
-            if (!server_->waitFor(10s)) server_->signal(SIGKILL);
-        }
+        watch_.reset();
         server_.reset();
-    }
-
-    // An X server on a display number it picks itself (free, whatever else runs here).
-    void startServer() {
-        int fds[2];
-        ASSERT_EQ(pipe2(fds, O_CLOEXEC), 0);
-        ChildProcess::Options o;
-        o.argv = {xvfb_,       "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1100x24",
-                  "-nolisten", "tcp"};
-        o.inheritFd = fds[1];
-        o.stderrFile = folder_.path() + "xvfb.txt";
-        server_ = std::make_unique<ChildProcess>(o);
-        close(fds[1]);
-        std::string number;
-        const auto end = Clock::now() + kStartTimeout;
-        while (number.find('\n') == std::string::npos && Clock::now() < end) {
-            pollfd p{fds[0], POLLIN, 0};
-            if (poll(&p, 1, 100) <= 0) continue;
-            char c[16];
-            const ssize_t n = read(fds[0], c, sizeof c);
-            if (n <= 0) break;  // the server ended
-            number.append(c, static_cast<size_t>(n));
-        }
-        close(fds[0]);
-        ASSERT_TRUE(server_->started()) << server_->error();
-        ASSERT_NE(number.find('\n'), std::string::npos)
-            << "Xvfb did not start: " << readFile(folder_.path() + "xvfb.txt");
-        display_ = ":" + number.substr(0, number.find('\n'));
     }
 
     void startGame() {
         ChildProcess::Options o;
         o.argv = {kProgram, "--data", data_.path()};
-        o.setEnv = {{"DISPLAY", display_}, {"SDL_AUDIODRIVER", "dummy"}};
+        for (const std::string& arg : gameArgs()) o.argv.push_back(arg);
+        o.setEnv = privateHome(folder_);
+        o.setEnv["DISPLAY"] = display_;
+        o.setEnv["SDL_AUDIODRIVER"] = "dummy";
         o.unsetEnv = {"SDL_VIDEODRIVER", "WAYLAND_DISPLAY", "SDL_RENDER_DRIVER"};
-        const std::string asan = envOr("ASAN_OPTIONS"), lsan = envOr("LSAN_OPTIONS");
+        const std::string asan = envOr("ASAN_OPTIONS");
         if (GetParam() == Drawing::kSoftware) {
             o.setEnv["SDL_RENDER_DRIVER"] = "software";
             o.setEnv["SDL_FRAMEBUFFER_ACCELERATION"] = "0";
-            // D-Bus keeps its caches until dbus_shutdown(), which SDL leaves to the program and
-            // the program cannot call: not our leak. Everything else is still checked.
-            const std::string suppressions = folder_.path() + "lsan-suppressions.txt";
-            std::ofstream(suppressions) << "leak:libdbus-1.so\n";
-            o.setEnv["LSAN_OPTIONS"] =
-                lsan + (lsan.empty() ? "" : ":") + "suppressions=" + suppressions;
+            o.setEnv["LSAN_OPTIONS"] = leakOptionsSparingDbus(folder_);
         } else {
             // The system's OpenGL driver leaks when SDL unloads it, and after the unload its
             // frames have no name to suppress by; the software run checks our leaks.
@@ -182,18 +244,13 @@ class DesktopGame : public ::testing::TestWithParam<Drawing> {
     std::string gameLog() const { return readFile(folder_.path() + "stderr.txt"); }
 
     void waitForWindow() {
-        const auto end = Clock::now() + kStartTimeout;
-        while (Clock::now() < end) {
-            const ToolRun found =
-                runTool({xdotool_, "search", "--onlyvisible", "--name", "^Glimmora$"}, display_);
-            std::istringstream ids(found.out);
-            if (found.status == 0 && std::getline(ids, window_) && !window_.empty()) return;
-            ASSERT_TRUE(game_->running()) << "the game ended (" << describeExit(game_->waitFor(0ms))
-                                          << ") before its window showed:\n"
-                                          << gameLog();
-            std::this_thread::sleep_for(100ms);
-        }
-        FAIL() << "no window named Glimmora after " << kStartTimeout.count() << " s:\n"
+        window_ = watch_->waitForShown(kTitle, Clock::now() + kStartTimeout,
+                                       [this] { return game_->running(); });
+        if (!window_.empty()) return;
+        ASSERT_TRUE(game_->running()) << "the game ended (" << describeExit(game_->waitFor(0ms))
+                                      << ") before its window showed:\n"
+                                      << gameLog();
+        FAIL() << "no window named " << kTitle << " after " << kStartTimeout.count() << " s:\n"
                << gameLog();
     }
 
@@ -224,6 +281,15 @@ class DesktopGame : public ::testing::TestWithParam<Drawing> {
         return last;
     }
 
+    // The window's first picture of the splash.
+    void waitForSplash(std::optional<RgbImage>& splash) {
+        bool shown = false;
+        splash = waitForPicture(showsSplash, kStartTimeout, shown);
+        ASSERT_TRUE(shown) << "the window never showed the splash ("
+                           << (splash ? "drawn" : "no capture of the window") << "); game log:\n"
+                           << gameLog();
+    }
+
     // Keys and clicks go through the X server's test extension, as from a real keyboard and
     // mouse; the pointer rests in the window so that it has the keyboard.
     bool pointAt(float x, float y, const RgbImage& like) {
@@ -237,6 +303,12 @@ class DesktopGame : public ::testing::TestWithParam<Drawing> {
         return runTool({xdotool_, "key", key}, display_).status == 0;
     }
     bool click() { return runTool({xdotool_, "click", "1"}, display_).status == 0; }
+    // Any xdotool command (mousedown 1, keydown Left, ...), as from a real mouse and keyboard.
+    bool xdo(const std::vector<std::string>& args) {
+        std::vector<std::string> argv{xdotool_};
+        argv.insert(argv.end(), args.begin(), args.end());
+        return runTool(argv, display_).status == 0;
+    }
 
     // The F12 picture numbered n, once the game has written it.
     std::optional<RgbImage> waitForScreenshot(int n) {
@@ -264,19 +336,21 @@ class DesktopGame : public ::testing::TestWithParam<Drawing> {
             << describeExit(status) << ":\n"
             << log;
         EXPECT_FALSE(hasSanitizerReport(log)) << log;
+        // One window, shown once (nothing else runs on this display): not a first one that went
+        // again, leaving the player, and the test, looking at a window that is gone.
+        EXPECT_EQ(watch_->timesShown(), 1);
     }
 
     TempFolder folder_, data_;
     std::string xvfb_, xdotool_, xwd_, display_, window_;
-    std::unique_ptr<ChildProcess> server_, game_;
+    std::unique_ptr<XServer> server_;
+    std::unique_ptr<WindowWatch> watch_;
+    std::unique_ptr<ChildProcess> game_;
 };
 
 TEST_P(DesktopGame, ShowsTheSplashAndAClickOnPlayOpensTheNextScreen) {
-    bool shown = false;
-    const auto splash = waitForPicture(showsSplash, kStartTimeout, shown);
-    ASSERT_TRUE(shown) << "the window never showed the splash ("
-                       << (splash ? "drawn" : "no capture") << "); game log:\n"
-                       << gameLog();
+    std::optional<RgbImage> splash;
+    ASSERT_NO_FATAL_FAILURE(waitForSplash(splash));
 
     // F12 keeps the frame in the data folder, the same picture the window shows, numbered
     // after the pictures already there.
@@ -295,17 +369,16 @@ TEST_P(DesktopGame, ShowsTheSplashAndAClickOnPlayOpensTheNextScreen) {
 
     ASSERT_TRUE(pointAt(kPlayX, kPlayY, *splash));
     ASSERT_TRUE(click());
-    bool moved = false;
-    const auto next =
-        waitForPicture([&](const RgbImage& img) { return differingShare(img, *splash) > 0.5; },
-                       kReactTimeout, moved);
-    ASSERT_TRUE(moved) << "the click on play changed nothing in the window:\n" << gameLog();
-    EXPECT_TRUE(showsMainScreen(*next));
+    bool opened = false;
+    waitForPicture(showsMainScreen, kReactTimeout, opened);
+    ASSERT_TRUE(opened) << "the click on play did not open the main screen:\n" << gameLog();
 
+    // The main screen moves all the time (its title rocks, its buttons bob), so the picture is of
+    // a later frame than any capture; it must show the main screen, not the splash.
     ASSERT_TRUE(press("F12"));
     const auto shot2 = waitForScreenshot(3);
     ASSERT_TRUE(shot2) << "no second screenshot:\n" << gameLog();
-    EXPECT_LT(differingShare(*shot2, *next), 0.1);
+    EXPECT_TRUE(showsMainScreen(*shot2));
     EXPECT_GT(differingShare(*shot2, *shot1), 0.5);
 
     expectCleanExitAfter([&] { game_->signal(SIGTERM); });
@@ -313,9 +386,8 @@ TEST_P(DesktopGame, ShowsTheSplashAndAClickOnPlayOpensTheNextScreen) {
 }
 
 TEST_P(DesktopGame, EscapeOnTheSplashClosesTheGame) {
-    bool shown = false;
-    const auto splash = waitForPicture(showsSplash, kStartTimeout, shown);
-    ASSERT_TRUE(shown) << "the window never showed the splash; game log:\n" << gameLog();
+    std::optional<RgbImage> splash;
+    ASSERT_NO_FATAL_FAILURE(waitForSplash(splash));
     ASSERT_TRUE(pointAt(384, 600, *splash));
     expectCleanExitAfter([&] { ASSERT_TRUE(press("Escape")); });
     EXPECT_NE(gameLog().find("exit flow"), std::string::npos) << gameLog();
@@ -327,13 +399,90 @@ INSTANTIATE_TEST_SUITE_P(Drawing, DesktopGame,
                              return info.param == Drawing::kSoftware ? "Software" : "SystemChoice";
                          });
 
-// Where no display exists, the same command plays the splash headless and keeps pictures.
-TEST(DesktopProgram, WithoutADisplayTheDemoKeepsPicturesOfTheSplashAndOfPlay) {
+// The mixing room in the window: the oil bottle dragged onto its place by mouse, then the left
+// arrow key held tilts it until it pours. Each step waits on what the window shows.
+class DesktopMixer : public DesktopGame {
+  protected:
+    std::vector<std::string> gameArgs() const override { return {"--scene", "MixerView"}; }
+
+    // The oil's tray icon, the bottle on its place and an empty spot of the wall, as drawn.
+    static bool oilIconShown(const RgbImage& img) {
+        return oilGreen(pixelAtDesignPoint(img, 104, 65));
+    }
+    static bool bottleOnItsPlace(const RgbImage& img) {
+        return oilGreen(pixelAtDesignPoint(img, 565, 760));
+    }
+    static bool showsMixer(const RgbImage& img) {
+        const Rgb wall = pixelAtDesignPoint(img, 700, 600);
+        return wall.b > 170 && wall.r > 200 && oilIconShown(img);
+    }
+    // The key label's dark letters, under the bottle.
+    static bool namesTheKeys(const RgbImage& img) {
+        for (float x = 430; x < 700; x += 1)
+            for (float y = 700; y < 716; y += 1) {
+                const Rgb p = pixelAtDesignPoint(img, x, y);
+                if (p.r < 150 && p.g < 110 && p.b > 70) return true;
+            }
+        return false;
+    }
+    static bool oilGreen(const Rgb& p) { return p.g > 170 && p.g >= p.r && p.b < 150; }
+
+    // Drags from the oil icon to where the bottle meets its place (the bottle hangs 100 units
+    // above the finger), as a mouse drag.
+    bool dragBottle(const RgbImage& like) {
+        return pointAt(104, 100, like) && xdo({"mousedown", "1"}) && pointAt(300, 500, like) &&
+               pointAt(544, 791, like) && xdo({"mouseup", "1"});
+    }
+};
+
+TEST_P(DesktopMixer, HoldingTheLeftArrowTiltsTheBottleUntilItPours) {
+    bool shown = false;
+    const auto room = waitForPicture(showsMixer, kStartTimeout, shown);
+    ASSERT_TRUE(shown) << "the window never showed the mixing room; game log:\n" << gameLog();
+
+    // The room takes touches 2 s after it opens: until then a drag does nothing, so drag again
+    // until the bottle stands on its place.
+    bool placed = false;
+    std::optional<RgbImage> seen;
+    const auto end = Clock::now() + kReactTimeout;
+    while (!placed && Clock::now() < end && game_->running()) {
+        ASSERT_TRUE(dragBottle(*room));
+        seen = waitForPicture(bottleOnItsPlace, 1s, placed);
+    }
+    ASSERT_TRUE(placed) << "the bottle never reached its place:\n" << gameLog();
+    EXPECT_FALSE(oilIconShown(*seen)) << "the icon leaves the tray while the bottle is out";
+    EXPECT_TRUE(namesTheKeys(*seen)) << "the tilt hint names the arrow keys";
+
+    // Held, the key tilts the device for as long as it is down: the bottle turns, pours, and
+    // 1.5 s later goes back to the tray.
+    ASSERT_TRUE(xdo({"keydown", "Left"}));
+    bool poured = false;
+    waitForPicture([](const RgbImage& img) { return oilIconShown(img) && !bottleOnItsPlace(img); },
+                   kReactTimeout, poured);
+    ASSERT_TRUE(xdo({"keyup", "Left"}));
+    EXPECT_TRUE(poured) << "holding the left arrow did not pour the oil:\n" << gameLog();
+
+    expectCleanExitAfter([&] { game_->signal(SIGTERM); });
+}
+
+INSTANTIATE_TEST_SUITE_P(Drawing, DesktopMixer,
+                         ::testing::Values(Drawing::kSystemChoice, Drawing::kSoftware),
+                         [](const ::testing::TestParamInfo<Drawing>& info) {
+                             return info.param == Drawing::kSoftware ? "Software" : "SystemChoice";
+                         });
+
+// Starts the program where it cannot open a window and checks that it plays the splash headless
+// instead, keeping pictures of the splash and of play, and that its log says why.
+void expectHeadlessDemo(const std::map<std::string, std::string>& env,
+                        const std::vector<std::string>& unset, const std::string& reason) {
     TempFolder folder, data;
     ChildProcess::Options o;
     o.argv = {kProgram, "--data", data.path()};
-    o.unsetEnv = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
-    o.setEnv = {{"SDL_AUDIODRIVER", "dummy"}};
+    o.setEnv = privateHome(folder);
+    o.setEnv["SDL_AUDIODRIVER"] = "dummy";
+    o.setEnv["LSAN_OPTIONS"] = leakOptionsSparingDbus(folder);
+    for (const auto& [name, value] : env) o.setEnv[name] = value;
+    o.unsetEnv = unset;
     o.stdoutFile = folder.path() + "stdout.txt";
     o.stderrFile = folder.path() + "stderr.txt";
     ChildProcess demo(o);
@@ -344,6 +493,7 @@ TEST(DesktopProgram, WithoutADisplayTheDemoKeepsPicturesOfTheSplashAndOfPlay) {
         << describeExit(status) << ":\n"
         << log;
     EXPECT_EQ(readFile(folder.path() + "stdout.txt"), "Main_screen\n");
+    EXPECT_NE(log.find(reason), std::string::npos) << log;
     EXPECT_NE(log.find("no display here, so this is the headless demo"), std::string::npos) << log;
 
     std::string error;
@@ -357,6 +507,39 @@ TEST(DesktopProgram, WithoutADisplayTheDemoKeepsPicturesOfTheSplashAndOfPlay) {
     EXPECT_FALSE(showsMainScreen(*splash));
     EXPECT_TRUE(showsMainScreen(*after));
     EXPECT_GT(differingShare(*splash, *after), 0.5);
+}
+
+// Where no display exists, the same command plays the splash headless and keeps pictures.
+TEST(DesktopProgram, WithoutADisplayTheDemoKeepsPicturesOfTheSplashAndOfPlay) {
+    expectHeadlessDemo({}, {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"},
+                       "no display here, so this is the headless demo");
+}
+
+// A display that refuses the game is no display either, rather than a window nobody sees (SDL
+// falls back to drawing nowhere). Here the server wants a key the game does not have.
+TEST(DesktopProgram, ADisplayThatRefusesTheGameLeadsToTheHeadlessDemo) {
+    const std::string xvfb = findOnPath("Xvfb");
+    if (xvfb.empty()) GTEST_SKIP() << "needs Xvfb (Debian package xvfb)";
+    TempFolder folder;
+    // An authority file with one key for every display, which the game is not given.
+    const std::string authority = folder.path() + "authority";
+    {
+        std::ofstream out(authority, std::ios::binary);
+        const auto field = [&out](const std::string& bytes) {
+            out.put(static_cast<char>(bytes.size() >> 8)).put(static_cast<char>(bytes.size()));
+            out << bytes;
+        };
+        out.put('\xff').put('\xff');  // any address
+        field("");
+        field("");
+        field("MIT-MAGIC-COOKIE-1");
+        field("a key of sixteen");
+    }
+    XServer server(xvfb, folder, {"-auth", authority});
+    ASSERT_FALSE(server.display().empty()) << server.error();
+    expectHeadlessDemo({{"DISPLAY", server.display()}},
+                       {"XAUTHORITY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"},
+                       "the display could not be reached");
 }
 
 }  // namespace

@@ -169,6 +169,8 @@ TEST(Program, BadOptionsAreRefusedWithStatusTwo) {
         "--headless --repl --data ''",
         "--headless --repl extra",
         "--headless=yes --repl",
+        "--scene NoSuchRoom",
+        "--headless --repl --scene MixerView",
     };
     for (const char* args : cases) {
         SCOPED_TRACE(args);
@@ -187,7 +189,7 @@ TEST(Program, HelpDescribesTheOptions) {
     std::string all;
     for (const auto& l : run.lines) all += l + "\n";
     for (const char* option : {"--headless", "--script", "--repl", "--window", "--data", "--assets",
-                               "--seed", "--device-lang", "--no-launch"})
+                               "--seed", "--device-lang", "--no-launch", "--tilt-keys", "--scene"})
         EXPECT_NE(all.find(option), std::string::npos) << option;
 }
 

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "engine/temp_assets.h"
 #include "platform/services/random.h"
 
 namespace {
@@ -207,12 +208,9 @@ TEST(Plist, RandomBytesNeverCrash) {
 }
 
 TEST(Plist, ParseFileReadsAndReportsMissingFiles) {
-    const auto dir = std::filesystem::temp_directory_path();
-    const std::string path = (dir / "glimmora-plist-test.plist").string();
-    {
-        std::ofstream out(path, std::ios::binary);
-        out << kSample;
-    }
+    const enginetest::TempAssets dir;  // its own: another build may run this test at once
+    const std::string path = dir.root() + "sample.plist";
+    dir.write("sample.plist", kSample);
     auto v = eng::plist::parseFile(path);
     ASSERT_TRUE(v);
     EXPECT_EQ(v->find("maxParticles")->asInteger(), 120);
@@ -221,7 +219,7 @@ TEST(Plist, ParseFileReadsAndReportsMissingFiles) {
     std::string error;
     EXPECT_FALSE(eng::plist::parseFile(path, &error));
     EXPECT_NE(error.find(path), std::string::npos) << error;
-    EXPECT_FALSE(eng::plist::parseFile((dir / "").string(), &error));  // a folder
+    EXPECT_FALSE(eng::plist::parseFile(dir.root(), &error));  // a folder
 }
 
 }  // namespace

@@ -52,6 +52,12 @@ void expectVec(Vec2 got, Vec2 want, double tol, const std::string& what) {
     EXPECT_NEAR(got.y, want.y, tol) << what;
 }
 
+// Plays the animation from its start to time t (seconds).
+void playAt(SkeletonNode& n, const char* anim, float t, bool loop = false) {
+    n.setAnimation(0, anim, loop);
+    n.update(t);
+}
+
 class SkeletonEditorTest : public ::testing::Test {
   protected:
     std::shared_ptr<SkeletonNode> load(const std::string& json, const std::string& atlas) {
@@ -64,11 +70,6 @@ class SkeletonEditorTest : public ::testing::Test {
         EXPECT_NE(b, nullptr) << name;
         static const eng::SkeletonBone none;
         return b ? *b : none;
-    }
-    // Plays the animation from its start to time t (seconds).
-    void playAt(SkeletonNode& n, const char* anim, float t, bool loop = false) {
-        n.setAnimation(0, anim, loop);
-        n.update(t);
     }
     std::vector<std::string> logs() const {
         std::vector<std::string> out;
@@ -293,23 +294,25 @@ TEST_F(SkeletonEditorTest, WeightedMeshFollowsItsBones) {
     }
 }
 
+// Keeps the meshes it is asked to draw, beside the quads.
+struct Triangles {
+    std::string texture;
+    std::vector<eng::TexturedVertex> v;
+    std::vector<uint16_t> i;
+    eng::DrawParams params;
+};
+class Recorder : public DrawRecorder {
+  public:
+    void drawTriangles(const eng::Texture& tex, const eng::TexturedVertex* v, size_t n,
+                       const uint16_t* i, size_t m, const eng::DrawParams& p) override {
+        meshes.push_back({tex.name, {v, v + n}, {i, i + m}, p});
+    }
+    std::vector<Triangles> meshes;
+};
+
 // What the renderer is handed: mesh uvs on the page (turned regions mapped), region quads,
 // colours and blend modes.
 TEST_F(SkeletonEditorTest, DrawsMeshesAsTrianglesAndRegionsAsQuads) {
-    struct Triangles {
-        std::string texture;
-        std::vector<eng::TexturedVertex> v;
-        std::vector<uint16_t> i;
-        eng::DrawParams params;
-    };
-    class Recorder : public DrawRecorder {
-      public:
-        void drawTriangles(const eng::Texture& tex, const eng::TexturedVertex* v, size_t n,
-                           const uint16_t* i, size_t m, const eng::DrawParams& p) override {
-            meshes.push_back({tex.name, {v, v + n}, {i, i + m}, p});
-        }
-        std::vector<Triangles> meshes;
-    };
     for (const char* atlas : {"page3.atlas", "page4.atlas"}) {
         SCOPED_TRACE(atlas);
         auto n = load("mesh.json", atlas);
@@ -353,6 +356,98 @@ TEST_F(SkeletonEditorTest, DrawsMeshesAsTrianglesAndRegionsAsQuads) {
                   "footprint corner");
     }
     EXPECT_TRUE(logs().empty());
+}
+
+// Meshes are posed when their bones, deform offsets or attachments change, and drawing and
+// boxes (the game's hit tests) read what was posed: a change between two frames must show at
+// once. Each case takes a node by a longer road to the state that a fresh node reaches
+// directly; the last step must change what the node measures, and after it both must measure
+// and draw alike.
+TEST_F(SkeletonEditorTest, MeshesFollowEveryChangeBeforeTheNextFrame) {
+    using Steps = void (*)(SkeletonNode&);
+    struct Case {
+        const char* name;
+        Steps road, lastStep, direct;
+    };
+    const Case cases[] = {
+        {"an animation set again, read before the next frame",
+         [](SkeletonNode& n) { playAt(n, "bend", 1.f); },
+         [](SkeletonNode& n) { n.setAnimation(0, "bend", false); },
+         [](SkeletonNode& n) { n.setAnimation(0, "bend", false); }},
+        {"the bones back in the setup pose", [](SkeletonNode& n) { playAt(n, "bend", 1.f); },
+         [](SkeletonNode& n) {
+             n.clearTracks();
+             n.setBonesToSetupPose();
+         },
+         [](SkeletonNode&) {}},
+        {"the slots back in the setup pose, without the deform",
+         [](SkeletonNode& n) { playAt(n, "wave", 1.f); },
+         [](SkeletonNode& n) {
+             n.clearTracks();
+             n.setSlotsToSetupPose();
+         },
+         [](SkeletonNode&) {}},
+        {"a mesh hidden", [](SkeletonNode& n) { playAt(n, "bend", 0.5f); },
+         [](SkeletonNode& n) { n.setAttachment("body", ""); },
+         [](SkeletonNode& n) {
+             n.setAttachment("body", "");
+             playAt(n, "bend", 0.5f);
+         }},
+        {"a mesh shown again",
+         [](SkeletonNode& n) {
+             n.setAttachment("body", "");
+             playAt(n, "bend", 1.f);
+         },
+         [](SkeletonNode& n) { n.setAttachment("body", "body"); },
+         [](SkeletonNode& n) { playAt(n, "bend", 1.f); }},
+        // The linked mesh has the parent's shape and deform keys but its own image.
+        {"another skin", [](SkeletonNode& n) { playAt(n, "wave", 0.5f); },
+         [](SkeletonNode& n) { n.setSkin("alt"); },
+         [](SkeletonNode& n) {
+             n.setSkin("alt");
+             playAt(n, "wave", 0.5f);
+         }},
+        {"the node moved", [](SkeletonNode& n) { playAt(n, "bend", 1.f); },
+         [](SkeletonNode& n) { n.setPosition(30, 40); },
+         [](SkeletonNode& n) {
+             n.setPosition(30, 40);
+             playAt(n, "bend", 1.f);
+         }},
+    };
+    // What the node shows, as its box, its slots' vertices and what it draws.
+    struct Seen {
+        eng::Rect box;
+        std::vector<std::vector<Vec2>> vertices;
+        std::vector<std::vector<Vec2>> drawn;  // per mesh drawn: corners, then uvs
+        bool operator==(const Seen&) const = default;
+    };
+    const auto see = [](SkeletonNode& n) {
+        Seen s{n.getBoundingBox(), {}, {}};
+        for (const eng::SlotData& slot : n.getData()->slots())
+            s.vertices.push_back(n.getAttachmentVertices(slot.name));
+        Recorder r;
+        n.draw(r, n.nodeToParentTransform());
+        for (const Triangles& m : r.meshes) {
+            std::vector<Vec2> corners;
+            for (const eng::TexturedVertex& v : m.v) corners.push_back(v.pos);
+            for (const eng::TexturedVertex& v : m.v) corners.push_back(v.uv);
+            s.drawn.push_back(corners);
+        }
+        return s;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto byRoad = load("mesh.json", "page4.atlas"), direct = load("mesh.json", "page4.atlas");
+        c.road(*byRoad);
+        c.direct(*direct);
+        const Seen want = see(*direct);
+        EXPECT_NE(see(*byRoad), want) << "the last step changes nothing";
+        c.lastStep(*byRoad);
+        const Seen got = see(*byRoad);
+        EXPECT_EQ(got.box, want.box);
+        EXPECT_EQ(got.vertices, want.vertices);
+        EXPECT_EQ(got.drawn, want.drawn);
+    }
 }
 
 TEST_F(SkeletonEditorTest, TurnedRegionsKeepTheirBoundsUpright) {

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include "rooms/mixer_player.h"
 #include "rooms/pimple_play.h"
+#include "rooms/spa_player.h"
 
 namespace glimmora::testing {
 
@@ -103,11 +105,26 @@ void HallPlay::dragTool(int k, Point at) {
 }
 
 void HallPlay::pressDone() {
-    if (state()["running"] == "PimpleView") {
-        // A real room: its whole treatment, then its Done button.
+    const json running = state()["running"];
+    if (running == "SpaView") {
+        // A real room: its treatment is played through to its Done button.
+        SpaPlayerOn spa(*driver_);
+        if (spa.spa()["panelMode"] == 0) {
+            spa.playFacial();
+        } else {
+            spa.playSteam();
+        }
+        spa.tapDone();
+    } else if (running == "PimpleView") {
         PimplePlayer(*driver_).treatToDone();
+    } else if (state()["running"] == "MixerView") {
+        // The whole mask; the hall stands still meanwhile, so its clock leaves the room out.
+        const double start = now();
+        DriverPlayer player(*driver_);
+        MixerPlayer(player).playFromEntryToDone();
+        hallStart_ += now() - start;
     } else {
-        ASSERT_EQ(state()["running"], "StandInRoom");
+        ASSERT_EQ(running, "StandInRoom");
         run("tap 384 512");
         frames(1);
     }

@@ -59,38 +59,44 @@ class LevelEnd : public HallPlay {
     }
 };
 
-TEST_F(LevelEnd, StarsFollowTheProgressThresholds) {
-    struct Case {
-        float percent;
-        bool success;
-        int stars;
-    };
-    const Case cases[] = {{50, false, 0}, {51, true, 0}, {70, true, 0}, {71, true, 1},
-                          {80, true, 1},  {81, true, 2}, {90, true, 2}, {91, true, 3}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.percent);
-        open(1, 8);
-        run("store-set EnableLevel int 1");
-        endLevelOneAt(c.percent);
-        const json h = hall();
-        EXPECT_EQ(h["levelWon"], c.success);
-        EXPECT_EQ(h["starsWon"], c.stars);
-        std::vector<bool> expected(3, false);
-        for (int k = 0; k < c.stars; ++k) expected[static_cast<size_t>(k)] = true;
-        EXPECT_EQ(starsShown(), expected);
-        const json store = state()["store"];
-        if (c.success) {
-            EXPECT_EQ(store["StarCount1"], c.stars);
-            EXPECT_EQ(store["EnableLevel"], 2);
-        } else {
-            EXPECT_FALSE(store.contains("StarCount1") && store["StarCount1"] != 0);
-            EXPECT_EQ(store["EnableLevel"], 1);
-        }
-        if (c.success) {
-            EXPECT_EQ(state()["globals"]["EnableLevel"], 2);
-        }
+struct ThresholdCase {
+    float percent;
+    bool success;
+    int stars;
+};
+
+class StarThresholds : public LevelEnd, public ::testing::WithParamInterface<ThresholdCase> {};
+
+TEST_P(StarThresholds, StarsFollowTheProgressAtTheEnd) {
+    const ThresholdCase c = GetParam();
+    open(1, 8);
+    run("store-set EnableLevel int 1");
+    endLevelOneAt(c.percent);
+    const json h = hall();
+    EXPECT_EQ(h["levelWon"], c.success);
+    EXPECT_EQ(h["starsWon"], c.stars);
+    std::vector<bool> expected(3, false);
+    for (int k = 0; k < c.stars; ++k) expected[static_cast<size_t>(k)] = true;
+    EXPECT_EQ(starsShown(), expected);
+    const json store = state()["store"];
+    if (c.success) {
+        EXPECT_EQ(store["StarCount1"], c.stars);
+        EXPECT_EQ(store["EnableLevel"], 2);
+        EXPECT_EQ(state()["globals"]["EnableLevel"], 2);
+    } else {
+        EXPECT_FALSE(store.contains("StarCount1") && store["StarCount1"] != 0);
+        EXPECT_EQ(store["EnableLevel"], 1);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Percents, StarThresholds,
+                         ::testing::Values(ThresholdCase{50, false, 0}, ThresholdCase{51, true, 0},
+                                           ThresholdCase{70, true, 0}, ThresholdCase{71, true, 1},
+                                           ThresholdCase{80, true, 1}, ThresholdCase{81, true, 2},
+                                           ThresholdCase{90, true, 2}, ThresholdCase{91, true, 3}),
+                         [](const auto& info) {
+                             return "At" + std::to_string(static_cast<int>(info.param.percent));
+                         });
 
 TEST_F(LevelEnd, AWorseReplayLowersTheStoredStars) {
     open(1, 8);

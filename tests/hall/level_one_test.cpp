@@ -115,7 +115,7 @@ TEST_F(LevelOne, ServingHerFromEntryToExit) {
     EXPECT_EQ(state()["stack"], json::parse(R"(["Hall"])")) << "the push waits for a frame";
     frames(1);
     json s = state();
-    EXPECT_EQ(s["stack"], json::parse(R"(["Hall", "StandInRoom"])"));
+    EXPECT_EQ(s["stack"], json::parse(R"(["Hall", "SpaView"])"));
     EXPECT_EQ(s["globals"]["SelectedCharacter"], look);
     EXPECT_EQ(s["globals"]["WhichSpaLevel"], 1);
     EXPECT_TRUE(contains(effectsSince(t), "tool drag to character table.mp3"));

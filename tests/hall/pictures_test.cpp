@@ -46,7 +46,10 @@ TEST_F(Pictures, LevelTwelveAtFortySecondsHasCustomersWaitingSittingAndWalking) 
             } else if (h["seatedFlag"][i] == true && waiting) {
                 giveTool(h["treatmentsLeft"][i].get<int>(), i);
                 frames(1);
+                // The hall stands still under the room: its 40 s are hall time.
+                const double roomStart = now();
                 pressDone();
+                hallStart_ += now() - roomStart;
                 moved = true;
             } else if (child(figure(i), 25)["visible"] == true) {
                 tapReward(i);

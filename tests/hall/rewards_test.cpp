@@ -84,9 +84,11 @@ TEST_F(Rewards, TwoTapsLessThanHalfASecondApartAddTwoSteps) {
     tapReward(1);
     run("wait 0.2");
     tapReward(0);
-    waitFor([&] { return now() >= first + 0.5 + 0.1 + kFrame; }, 1);
+    // The taps' touches begin 1 and 15 frames after `first`; each step waits 0.5 s and runs
+    // 0.1 s. Half a frame off each target keeps the test clear of how the sums round.
+    waitFor([&] { return now() >= first + 0.5 + 0.1 + kFrame - kFrame / 2; }, 1);
     EXPECT_NEAR(progress(), 50, 1e-3);
-    waitFor([&] { return now() >= first + 0.7 + 0.1 + 2 * kFrame; }, 1);
+    waitFor([&] { return now() >= first + 0.7 + 0.1 + 3 * kFrame - kFrame / 2; }, 1);
     EXPECT_NEAR(progress(), 100, 1e-3);
 }
 

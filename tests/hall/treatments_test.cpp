@@ -2,6 +2,7 @@
 // their tints, the spa room's two treatments, the patience that resumes between treatments;
 // and where a tool counts as dropped.
 #include "hall/hall_play.h"
+#include "rooms/mixer_player.h"
 
 namespace glimmora::testing {
 namespace {
@@ -28,7 +29,7 @@ class Treatments : public HallPlay {
     }
     bool inRoom() const {
         const json running = state()["running"];
-        return running == "StandInRoom" || running == "PimpleView";
+        return running == "SpaView" || running == "PimpleView" || running == "MixerView";
     }
 
     int first_ = 0;
@@ -120,6 +121,58 @@ TEST_F(Treatments, ThreeTreatmentsShowThreeIconsAndTakeToolsThreeTwoOne) {
         frames(20);
         EXPECT_FALSE(inRoom()) << wrong;
     }
+    giveTool(2, i);
+    frames(1);
+    EXPECT_TRUE(inRoom());
+}
+
+// Tool 3 opens the mask-mixing room for her: the whole mask by touch and tilt, from the oil to
+// Done, and the hall goes on where it stood, her bowl on her, her next tool lit.
+TEST_F(Treatments, TheMaskIsPreparedInItsRoomAndTheHallGoesOn) {
+    openAsking(8, 3);
+    const int i = first_;
+    waitForArrival(i);
+    dragToStation(i, 3);
+    frames(20);
+    const int look = count("look", i);
+    giveTool(3, i);
+    const double frozen = hall()["patience"][i].get<double>();
+    frames(1);
+    // The hall's fields are not reported while a room runs over it.
+    ASSERT_EQ(state()["running"], "MixerView");
+    EXPECT_EQ(state()["stack"], json::parse(R"(["Hall", "MixerView"])"));
+    EXPECT_EQ(state()["globals"]["SelectedCharacter"], look);
+    EXPECT_EQ(state()["globals"]["which_charecter"], look);
+    EXPECT_EQ(state()["globals"]["whichLevel"], 2);
+
+    const double start = now();
+    DriverPlayer player(driver());
+    MixerPlayer mix(player);
+    player.wait(2);
+    player.frames(1);
+    mix.pourOil();
+    mix.pourHoney();
+    mix.layLemon();
+    mix.cutLemon();
+    mix.stir();
+    player.wait(4.5);
+    player.frames(2);
+    EXPECT_EQ(player.node("texture=Complete_Popup.png")["bbox"][2], 660);
+    for (const char* line : {"LET'S PREPARE A MASK.mp3", "oil  pour.mp3", "liquid pour.mp3",
+                             "lemon cut 2.mp3", "stir slow.mp3", "PARTICLE.mp3"})
+        EXPECT_EQ(player.effectsPlayed(line, start - 1), 1) << line;
+    player.tapDone();
+
+    ASSERT_EQ(state()["running"], "Hall");
+    EXPECT_EQ(state()["stack"], json::parse(R"(["Hall"])"));
+    EXPECT_EQ(hall()["patience"][i], frozen) << "the hall stood still";
+    EXPECT_EQ(count("treatmentsLeft", i), 2);
+    EXPECT_EQ(count("customerCoins", i), 30);
+    EXPECT_EQ(tints(i), (std::vector<json>{kBlack, kWhite, kBlack}));  // the steam is next
+    EXPECT_EQ(run("nodes texture=New_Bowl_Front.png shown=true layer=Hall")["nodes"].size(), 1u)
+        << "the bowl on her";
+    run("wait 10.05");
+    EXPECT_EQ(child(figure(i), 11)["visible"], true) << "waiting for her next tool";
     giveTool(2, i);
     frames(1);
     EXPECT_TRUE(inRoom());

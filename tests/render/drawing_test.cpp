@@ -1,12 +1,14 @@
 // What the drawing path shows, pixel by pixel where it matters: the fade transition's
 // darkening, placeholders for broken image files, render targets saved to the writable
-// folder, textures surviving the cache's "remove all" and a re-created surface, and the
-// window scaling of exact fit.
+// folder, textures surviving the cache's "remove all" and a re-created surface, mesh
+// triangles with bad indices, and the window scaling of exact fit.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/layer.h"
 #include "platform/core/sprite.h"
@@ -177,6 +179,67 @@ TEST(Textures, SurviveRemoveAllAndARecreatedSurface) {
     }
     // The arrow's white body is there (not a placeholder).
     expectNear(rgbOf(before.at(384 - 20, 512)), {255, 255, 255}, 8, "arrow body");
+}
+
+// Draws the triangles it holds with the white image, as a skeleton draws its meshes.
+class TriangleNode : public eng::Node {
+  public:
+    eng::TexturePtr texture = eng::Sprite::create("render/white.png")->getTexture();
+    std::vector<eng::TexturedVertex> vertices;
+    std::vector<uint16_t> indices;
+    void draw(eng::Renderer& r, const eng::AffineTransform& toWorld) override {
+        eng::DrawParams p;
+        p.toWorld = toWorld;
+        r.drawTriangles(*texture, vertices.data(), vertices.size(), indices.data(), indices.size(),
+                        p);
+    }
+};
+
+// Two squares of two triangles each: the first triangle of a square is its lower right half,
+// the second its upper left half. Triangles with an index out of range are skipped, the rest
+// drawn; indices past the last whole triangle are ignored.
+TEST(Meshes, TrianglesOutOfRangeAreSkippedAndTheRestDrawn) {
+    struct Case {
+        const char* what;
+        std::vector<uint16_t> indices;
+        std::vector<bool> drawn;  // per triangle
+    };
+    const Case cases[] = {
+        {"all in range", {0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7}, {true, true, true, true}},
+        {"far out in the first", {0, 1, 99, 0, 2, 3, 4, 5, 6, 4, 6, 7}, {false, true, true, true}},
+        {"just past the end in the last",
+         {0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 8},
+         {true, true, true, false}},
+        {"two indices left over",
+         {0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7, 0, 1},
+         {true, true, true, true}},
+    };
+    const float left[] = {100, 300};  // the squares' left sides; both from y 400 to 500
+    for (const Case& c : cases) {
+        RenderWorld world;
+        auto scene = eng::Scene::create();
+        auto mesh = std::make_shared<TriangleNode>();
+        for (const float x : left) {
+            for (const eng::Vec2 corner :
+                 {eng::Vec2(0, 0), eng::Vec2(1, 0), eng::Vec2(1, 1), eng::Vec2(0, 1)}) {
+                mesh->vertices.push_back(
+                    {{x + 100 * corner.x, 400 + 100 * corner.y}, {8 * corner.x, 8 * corner.y}});
+            }
+        }
+        mesh->indices = c.indices;
+        scene->addChild(mesh);
+        world.show(scene);
+        const Image shot = world.screenshot();
+        ASSERT_TRUE(shot.valid());
+        for (size_t t = 0; t < c.drawn.size(); ++t) {
+            const float x = left[t / 2] + (t % 2 == 0 ? 75 : 25);
+            const float y = 400 + (t % 2 == 0 ? 25 : 75);
+            const int shade = c.drawn[t] ? 255 : 0;
+            expectNear(rgbOf(shot.at(static_cast<int>(x), static_cast<int>(1024 - y))),
+                       {shade, shade, shade}, 4,
+                       std::string(c.what) + ": triangle " + std::to_string(t));
+        }
+    }
 }
 
 TEST(ExactFit, TheDesignSpaceFillsAnyWindow) {

@@ -109,6 +109,16 @@ class SpaPlayer {
     void tapDone();
 };
 
+// The player's moves on a driver that some other fixture owns (the hall's tests).
+class SpaPlayerOn : public SpaPlayer {
+  public:
+    explicit SpaPlayerOn(Driver& d) : driver_(d) {}
+    Driver& driver() override { return driver_; }
+
+  private:
+    Driver& driver_;
+};
+
 namespace spa_player_detail {
 
 inline std::string number(float v) {

@@ -64,6 +64,20 @@ void background(Canvas& c, const ImageSpec& s, const PaintContext& ctx) {
                    Colour{255, 255, 255, 230});
         }
     }
+    if (s.has("cutboard")) {
+        // A wooden cutting board: x, y, width, height from the top left.
+        const auto r = s.numbers("cutboard");
+        if (r.size() == 4) {
+            const Colour wood{214, 160, 102, 255};
+            c.roundRect(r[0] + 4, r[1] + 6, r[2], r[3], 22, Colour{90, 60, 40, 70});
+            c.roundRectVertical(r[0], r[1], r[2], r[3], 22, wood.lighter(0.12f), wood.darker(0.1f));
+            c.roundRectOutline(r[0], r[1], r[2], r[3], 22, 4, wood.darker(0.3f));
+            for (float y = r[1] + 24; y < r[1] + r[3] - 16; y += 26)
+                c.line(r[0] + 30, y, r[0] + r[2] - 50, y, 2, wood.darker(0.12f).withAlpha(150));
+            // The hanging hole at the right end.
+            c.ellipse(r[0] + r[2] - 26, r[1] + r[3] / 2, 9, 9, wood.darker(0.35f));
+        }
+    }
     drawLabel(c, s, ctx, w / 2, h * s.number("labely", 0.05f), w * 0.7f, 56, 40);
 }
 

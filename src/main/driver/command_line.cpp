@@ -4,6 +4,7 @@
 #include <charconv>
 #include <filesystem>
 
+#include "app/scene_registry.h"
 #include "main/driver/command_syntax.h"
 
 namespace glimmora {
@@ -52,6 +53,9 @@ std::string usageText() {
            "  --seed N            seed of the random source (default 1)\n"
            "  --device-lang CODE  language code the device reports (default en)\n"
            "  --no-launch         do not launch at start; wait for the launch command\n"
+           "  --tilt-keys         report a device tilted with the arrow keys, as the window does\n"
+           "  --scene CLASS       the window opens at that scene after the launch (a room, to\n"
+           "                      try it); scripts use the scene command instead\n"
            "  --help              this text\n"
            "\n"
            "Without --headless the game opens in a window; where there is no display, a short\n"
@@ -98,6 +102,9 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
         } else if (name == "--no-launch") {
             if (!flag()) return std::nullopt;
             cl.driver.launch = false;
+        } else if (name == "--tilt-keys") {
+            if (!flag()) return std::nullopt;
+            cl.driver.tiltKeys = true;
         } else if (name == "--help" || name == "-h") {
             if (!flag()) return std::nullopt;
             cl.help = true;
@@ -136,6 +143,16 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
                 error = "--seed needs a whole number from 0 to 18446744073709551615: '" + v + "'";
                 return std::nullopt;
             }
+        } else if (name == "--scene") {
+            if (!value(v)) return std::nullopt;
+            if (!sceneFactory(v)) {
+                std::string known;
+                for (const std::string& c : sceneClasses())
+                    known += (known.empty() ? "" : ", ") + c;
+                error = "--scene: unknown scene class '" + v + "' (" + known + ")";
+                return std::nullopt;
+            }
+            cl.scene = v;
         } else if (name == "--device-lang") {
             if (!value(v)) return std::nullopt;
             if (!isLanguageCode(v)) {
@@ -156,6 +173,10 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
     }
     if (!cl.headless && (cl.repl || !cl.script.empty() || !cl.driver.launch)) {
         error = "--script, --repl and --no-launch need --headless";
+        return std::nullopt;
+    }
+    if (cl.headless && !cl.scene.empty()) {
+        error = "--scene is for the window; a script opens a scene with the scene command";
         return std::nullopt;
     }
     if (cl.headless && !cl.repl && cl.script.empty()) {

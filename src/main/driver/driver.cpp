@@ -66,6 +66,7 @@ Driver::Driver(DriverOptions options) : options_(std::move(options)) {
     backends.text = eng::sdl::makeTextMeasurer();
     if (!options_.screenshot) options_.screenshot = eng::sdl::saveScreenshot;
     engine_ = std::make_unique<eng::Engine>(std::move(engineOptions), std::move(backends));
+    engine_->platform().setTiltsByKeys(options_.tiltKeys);
     // The desktop's Java side; its exit flow is only logged, the script decides when to end.
     auto java = std::make_unique<eng::RecordingJava>(engine_->events());
     installDesktopJava(*java, engine_->platform(), nullptr);

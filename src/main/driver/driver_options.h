@@ -25,6 +25,7 @@ struct DriverOptions {
     int windowHeight = 1024;
     bool launch = true;     // launch while constructing (false: wait for `launch`)
     bool quietLog = false;  // keep the engine's log lines off standard error
+    bool tiltKeys = false;  // the platform says the device is tilted with keys, as a desktop's
     ScreenshotHook screenshot;
 };
 

@@ -1,5 +1,5 @@
-// Small platform services: the log, the modal message box, the device language and the
-// writable folder.
+// Small platform services: the log, the modal message box, the device language, the writable
+// folder, and how the device is tilted.
 #pragma once
 
 #include <functional>
@@ -27,12 +27,17 @@ class Platform {
     // Folder for the settings store and screenshots; ends with '/'.
     const std::string& getWritablePath() const { return writable_; }
     void setQuietStderr(bool quiet) { quiet_ = quiet; }
+    // True where the accelerometer is played with the arrow keys (or a stick) instead of a
+    // sensor, so a game can tell the player which keys tilt. Set by the input back-end.
+    bool tiltsByKeys() const { return tiltKeys_; }
+    void setTiltsByKeys(bool keys) { tiltKeys_ = keys; }
 
   private:
     EventLog& events_;
     std::string language_, writable_;
     std::function<void(const std::string&, const std::string&)> presenter_;
     bool quiet_ = false;
+    bool tiltKeys_ = false;
 };
 
 }  // namespace eng

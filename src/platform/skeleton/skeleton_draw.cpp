@@ -1,7 +1,8 @@
 // Attachment geometry and drawing. Regions go through the renderer's image path (a rotated,
 // scaled rectangle is SDL's fast copy); a region the packer turned is drawn turned back.
-// Meshes are posed here each time they are drawn or measured: weighted vertices are the sum
-// of their bones' placements times the weights, deform offsets added first.
+// Meshes are posed whenever their bones, deform offsets or attachments change (weighted
+// vertices are the sum of their bones' placements times the weights, deform offsets added
+// first) and kept for drawing and boxes, which only read them.
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -72,30 +73,55 @@ void SkeletonNode::poseMesh(size_t slot, const MeshShape& shape, Out&& out) cons
     }
 }
 
-bool SkeletonNode::attachmentVertices(size_t slot, const Attachment& att,
-                                      std::vector<Vec2>& out) const {
-    out.clear();
-    if (att.kind == AttachmentKind::Region) {
-        const AffineTransform m = bones_[data_->slots()[slot].bone].world.concat(att.placement);
-        const Rect& q = att.quad;
+void SkeletonNode::poseMeshes() {
+    for (size_t i = 0; i < posed_.size(); ++i) poseSlotMesh(i);
+}
+
+void SkeletonNode::poseSlotMesh(size_t slot) {
+    PosedMesh& posed = posed_[slot];
+    const Attachment* att = shown_[slot];
+    if (!att || att->kind != AttachmentKind::Mesh || !att->shape) {
+        posed.attachment = nullptr;
+        posed.vertices.clear();
+        return;
+    }
+    if (posed.attachment != att) {
+        // Texture coordinates change only with the attachment: the atlas counts y down from
+        // the page's top, textures count up.
+        const auto& pages = data_->pageSizes();
+        const float pageHeight = att->page < pages.size() ? pages[att->page].height : 0.f;
+        posed.vertices.resize(att->shape->vertexCount);
+        for (size_t k = 0; k < posed.vertices.size(); ++k)
+            posed.vertices[k].uv = {att->uvs[k].x, pageHeight - att->uvs[k].y};
+        posed.attachment = att;
+    }
+    TexturedVertex* out = posed.vertices.data();
+    poseMesh(slot, *att->shape, [out](size_t k, Vec2 p) { out[k].pos = p; });
+}
+
+template <typename F>
+bool SkeletonNode::forEachVertex(size_t slot, F&& f) const {
+    const Attachment* att = shown_[slot];
+    if (!att) return false;
+    if (att->kind == AttachmentKind::Region) {
+        const AffineTransform m = bones_[data_->slots()[slot].bone].world.concat(att->placement);
+        const Rect& q = att->quad;
         for (const Vec2 c : {Vec2(q.minX(), q.minY()), Vec2(q.maxX(), q.minY()),
                              Vec2(q.maxX(), q.maxY()), Vec2(q.minX(), q.maxY())}) {
-            out.push_back(m.apply(c));
+            f(m.apply(c));
         }
         return true;
     }
-    if (!att.shape) return false;
-    out.resize(att.shape->vertexCount);
-    poseMesh(slot, *att.shape, [&out](size_t i, Vec2 p) { out[i] = p; });
+    const PosedMesh& posed = posed_[slot];
+    if (posed.attachment != att) return false;
+    for (const TexturedVertex& v : posed.vertices) f(v.pos);
     return true;
 }
 
 std::vector<Vec2> SkeletonNode::getAttachmentVertices(const std::string& slot) const {
     std::vector<Vec2> out;
     const int i = data_ ? data_->findSlot(slot) : -1;
-    if (i >= 0 && shown_[static_cast<size_t>(i)]) {
-        attachmentVertices(static_cast<size_t>(i), *shown_[static_cast<size_t>(i)], out);
-    }
+    if (i >= 0) forEachVertex(static_cast<size_t>(i), [&out](Vec2 p) { out.push_back(p); });
     return out;
 }
 
@@ -105,13 +131,12 @@ Rect SkeletonNode::getBoundingBox() const {
     float maxX = std::numeric_limits<float>::lowest(), maxY = maxX;
     bool any = false;
     for (size_t i = 0; i < shown_.size(); ++i) {
-        if (!shown_[i] || !attachmentVertices(i, *shown_[i], vertexScratch_)) continue;
-        for (const Vec2 v : vertexScratch_) {
+        forEachVertex(i, [&](Vec2 v) {
             const Vec2 p = toParent.apply(v);
             minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
             minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
             any = true;
-        }
+        });
     }
     if (!any) {
         const Vec2 at = toParent.apply({0.f, 0.f});
@@ -146,16 +171,12 @@ void SkeletonNode::draw(Renderer& renderer, const AffineTransform& toWorld) {
             renderer.drawTexture(page, src, footprintQuad(att->quad, att->rotation), params);
             continue;
         }
-        if (!att->shape) continue;
-        meshScratch_.resize(att->shape->vertexCount);
-        const Vec2* uvs = att->uvs.data();
-        TexturedVertex* out = meshScratch_.data();
-        poseMesh(i, *att->shape, [out, uvs, pageHeight](size_t k, Vec2 p) {
-            out[k] = {p, {uvs[k].x, pageHeight - uvs[k].y}};
-        });
+        // Posed with the bones: drawing only hands the vertices on.
+        const PosedMesh& mesh = posed_[i];
+        if (mesh.attachment != att) continue;
         params.toWorld = toWorld;
         const std::vector<uint16_t>& tris = att->shape->triangles;
-        renderer.drawTriangles(page, meshScratch_.data(), meshScratch_.size(), tris.data(),
+        renderer.drawTriangles(page, mesh.vertices.data(), mesh.vertices.size(), tris.data(),
                                tris.size(), params);
     }
 }

@@ -44,6 +44,7 @@ std::shared_ptr<SkeletonNode> SkeletonNode::create(const std::string& jsonFile,
     }
     const size_t slots = d.slots().size();
     node->shown_.assign(slots, nullptr);
+    node->posed_.resize(slots);
     PoseState& s = node->state_;
     s.bones = node->setup_;
     s.slotColors.resize(slots);
@@ -256,6 +257,7 @@ void SkeletonNode::applyPose() {
     }
     for (size_t i = 0; i < bones_.size(); ++i) bones_[i].pose = s.bones[i];
     updateWorldTransforms();
+    poseMeshes();
 }
 
 void SkeletonNode::setToSetupPose() {
@@ -271,6 +273,7 @@ void SkeletonNode::setBonesToSetupPose() {
         state_.transforms[i] = data_->transformConstraints()[i].setup;
     }
     updateWorldTransforms();
+    poseMeshes();
 }
 
 void SkeletonNode::setSlotsToSetupPose() {
@@ -283,6 +286,7 @@ void SkeletonNode::setSlotsToSetupPose() {
         state_.drawOrder[i] = i;
         state_.deform[i].clear();
     }
+    poseMeshes();
 }
 
 const Attachment* SkeletonNode::lookUp(size_t slot, const std::string& name, bool& known) const {
@@ -304,13 +308,14 @@ bool SkeletonNode::setAttachment(const std::string& slot, const std::string& att
     if (index < 0) return false;
     const size_t i = static_cast<size_t>(index);
     if (attachment.empty()) {
-        shown_[i] = nullptr;
+        shown_[i] = nullptr;  // what was posed for the slot is no longer read
         return true;
     }
     bool known = false;
     const Attachment* a = lookUp(i, attachment, known);
     if (!known) return false;
     shown_[i] = a;
+    poseSlotMesh(i);
     return true;
 }
 
@@ -326,6 +331,7 @@ bool SkeletonNode::setSkin(const std::string& name) {
         const Attachment* a = lookUp(i, current, known);
         if (known) shown_[i] = a;
     }
+    poseMeshes();
     return true;
 }
 

@@ -1,7 +1,7 @@
 // A skeleton on stage: poses its bones from the shared skeleton data and the animations set on
-// its tracks, applies its IK and transform constraints, advances with a per-node scheduler
-// update (so it pauses with the scene), reports the animations' events to a listener, and
-// draws each slot's region or mesh attachment through its bones.
+// its tracks, applies its IK and transform constraints, poses its meshes, advances with a
+// per-node scheduler update (so it pauses with the scene), reports the animations' events to
+// a listener, and draws each slot's region or mesh attachment through its bones.
 #pragma once
 
 #include <deque>
@@ -139,11 +139,24 @@ class SkeletonNode : public Node {
     void aimTwoBones(size_t parent, size_t child, Vec2 target, const IkPose& pose, bool uniform);
     void recompute(size_t bone);
     // skeleton_draw.cpp
-    // Node-space vertices of the attachment in slot; false when it has none to draw.
-    bool attachmentVertices(size_t slot, const Attachment& att, std::vector<Vec2>& out) const;
+    // Poses the meshes the slots show into posed_ (every slot, or one): called whenever the
+    // bones' world transforms, the deform offsets or the shown attachments change, so that
+    // drawing and boxes only read them.
+    void poseMeshes();
+    void poseSlotMesh(size_t slot);
+    // Calls f(p) with each node-space vertex of what the slot shows; false when it shows
+    // nothing drawable.
+    template <typename F>
+    bool forEachVertex(size_t slot, F&& f) const;
     AffineTransform regionTransform(size_t slot, const Attachment& att) const;
     template <typename Out>
     void poseMesh(size_t slot, const MeshShape& shape, Out&& out) const;
+
+    // A slot's mesh as last posed: node-space corners with their page texture coordinates.
+    struct PosedMesh {
+        const Attachment* attachment = nullptr;  // what the vertices belong to; null: none
+        std::vector<TexturedVertex> vertices;
+    };
 
     std::string jsonFile_, atlasFile_;
     std::shared_ptr<const SkeletonData> data_;
@@ -157,8 +170,7 @@ class SkeletonNode : public Node {
     std::vector<Pending> pending_;
     EventListener listener_;
     float timeScale_ = 1.f;
-    mutable std::vector<Vec2> vertexScratch_;
-    std::vector<TexturedVertex> meshScratch_;
+    std::vector<PosedMesh> posed_;  // per slot
 };
 using SkeletonNodePtr = std::shared_ptr<SkeletonNode>;
 

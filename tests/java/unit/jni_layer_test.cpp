@@ -1,6 +1,7 @@
 // The JNI layer's parts that need no VM: text conversion at the boundary, the signatures the
 // bridge accepts, and calls made without a VM (skipped with one log line each).
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <filesystem>
 #include <string>
@@ -72,11 +73,11 @@ TEST(JniJavaBridge, AcceptsOnlyVoidMethodsTakingStrings) {
 class JniBridgeWithoutVm : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir_ =
-            std::filesystem::temp_directory_path() /
-            ("glimmora-jni-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir_);
+        // A folder of its own: another build's run of the same test may be going on.
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "glimmora-jni-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
         eng::EngineOptions options;
         options.assetRoot = dir_.string() + "/";
         options.writablePath = dir_.string() + "/";
@@ -85,7 +86,8 @@ class JniBridgeWithoutVm : public ::testing::Test {
     }
     void TearDown() override {
         engine_.reset();
-        std::filesystem::remove_all(dir_);
+        std::error_code ec;
+        if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
     }
     std::filesystem::path dir_;
     std::unique_ptr<eng::Engine> engine_;

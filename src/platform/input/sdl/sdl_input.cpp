@@ -19,6 +19,7 @@ constexpr int kFirstFingerId = 1;
 }  // namespace
 
 InputPump::InputPump(Engine& engine, InputHooks hooks) : engine_(engine), hooks_(std::move(hooks)) {
+    engine_.platform().setTiltsByKeys(true);
     for (int i = 0; i < SDL_NumJoysticks(); ++i) {
         if (SDL_IsGameController(i)) {
             controller_ = SDL_GameControllerOpen(i);
@@ -49,6 +50,12 @@ void InputPump::sendTilt() {
     a.z = -std::sqrt(std::max(0.0, 1.0 - a.x * a.x - a.y * a.y));
     a.timestamp = engine_.director().getTotalTime();
     engine_.input().queueAcceleration(a);
+}
+
+void InputPump::sampleTilt() {
+    if (!tilt_.changed && !tilt_.held()) return;
+    tilt_.changed = false;
+    sendTilt();
 }
 
 void InputPump::pump(int waitMs) {
@@ -129,7 +136,7 @@ void InputPump::pump(int waitMs) {
                                 : key == SDLK_UP    ? tilt_.up
                                                     : tilt_.down;
                     held = down ? 1 : 0;
-                    sendTilt();
+                    tilt_.changed = true;
                 }
                 break;
             }
@@ -142,7 +149,7 @@ void InputPump::pump(int waitMs) {
                     tilt_.stickY = v;
                 else
                     break;
-                sendTilt();
+                tilt_.changed = true;
                 break;
             }
             case SDL_CONTROLLERDEVICEADDED:

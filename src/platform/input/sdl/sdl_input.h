@@ -31,11 +31,16 @@ class InputPump {
 
     // Handles every pending event; waits up to waitMs for the first one.
     void pump(int waitMs);
+    // Called once before each frame: a phone's sensor keeps reporting while the device is
+    // tilted, so a held tilt sends one sample per frame, and its release one sample of rest.
+    void sampleTilt();
 
   private:
     struct Tilt {
         int left = 0, right = 0, up = 0, down = 0;
         float stickX = 0, stickY = 0;
+        bool changed = false;  // since the last sample
+        bool held() const { return left || right || up || down || stickX != 0 || stickY != 0; }
     };
     void sendTilt();
     int touchIdFor(long long finger);

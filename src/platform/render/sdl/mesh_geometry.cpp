@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace eng::sdl {
@@ -120,6 +121,39 @@ void addClipped(MeshGeometry& out, const MeshTarget& t, const SDL_Vertex& a, con
     }
 }
 
+// A coordinate's bits without its sign: equal for any two equal coordinates (0 and -0 too),
+// so that flat edges are found by comparing integers, quicker than comparing floats.
+// Mirrored coordinates match as well; they only cost the exact check.
+uint32_t magnitudeBits(float f) {
+    uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    return bits & 0x7fffffffu;
+}
+
+bool anyEqual(uint32_t a, uint32_t b, uint32_t c) {
+    return a == b || b == c || c == a;
+}
+
+// True when every triangle can go to SDL as the caller gave it: in range, and no upright
+// corner of a turned image among them. Such a corner needs a flat edge and an upright one:
+// most triangles have neither, and only those with both get the exact check.
+bool allPlain(const std::vector<SDL_Vertex>& v, const uint16_t* indices, size_t indexCount) {
+    const size_t n = v.size();
+    for (size_t k = 0; k + 2 < indexCount; k += 3) {
+        const uint16_t i0 = indices[k], i1 = indices[k + 1], i2 = indices[k + 2];
+        if (i0 >= n || i1 >= n || i2 >= n) return false;
+        const SDL_Vertex &a = v[i0], &b = v[i1], &c = v[i2];
+        if (anyEqual(magnitudeBits(a.position.y), magnitudeBits(b.position.y),
+                     magnitudeBits(c.position.y)) &&
+            anyEqual(magnitudeBits(a.position.x), magnitudeBits(b.position.x),
+                     magnitudeBits(c.position.x)) &&
+            turnedUprightCorner(a, b, c)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 void buildMeshGeometry(const MeshTarget& t, const TexturedVertex* vertices, size_t vertexCount,
@@ -127,6 +161,8 @@ void buildMeshGeometry(const MeshTarget& t, const TexturedVertex* vertices, size
     // The buffers keep their size from mesh to mesh: resizing here mostly costs nothing.
     out.vertices.resize(vertexCount);
     out.indices.clear();
+    out.shared = nullptr;
+    out.sharedCount = 0;
     if (vertexCount == 0 || t.texWidth <= 0 || t.texHeight <= 0) return;
     const float ku = 1.f / t.texWidth, kv = 1.f / t.texHeight;
     float lx = std::numeric_limits<float>::max(), ly = lx, hx = -lx, hy = -lx;
@@ -142,6 +178,11 @@ void buildMeshGeometry(const MeshTarget& t, const TexturedVertex* vertices, size
     const float minX = -t.width, maxX = 2 * t.width, minY = -t.height, maxY = 2 * t.height;
     const bool allSafe = lx >= minX && hx <= maxX && ly >= minY && hy <= maxY &&
                          hx - lx <= t.tile && hy - ly <= t.tile;
+    if (allSafe && allPlain(out.vertices, indices, indexCount)) {
+        out.shared = indices;
+        out.sharedCount = indexCount / 3 * 3;
+        return;
+    }
     out.indices.reserve(indexCount);
     for (size_t k = 0; k + 2 < indexCount; k += 3) {
         const uint16_t i0 = indices[k], i1 = indices[k + 1], i2 = indices[k + 2];

@@ -15,6 +15,11 @@ namespace eng::sdl {
 struct MeshGeometry {
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
+    // Set instead of indices when the caller's own serve as they are (every triangle kept
+    // whole, sharing its corners), which spares copying them: sharedCount of them, valid
+    // while the caller's are.
+    const uint16_t* shared = nullptr;
+    size_t sharedCount = 0;
 };
 
 struct MeshTarget {
@@ -25,7 +30,7 @@ struct MeshTarget {
     SDL_Color color{255, 255, 255, 255};
 };
 
-// Fills out (cleared first; its buffers are reused) with what SDL_RenderGeometry needs.
+// Fills out (cleared first; its buffers are reused) with what SDL_RenderGeometryRaw needs.
 void buildMeshGeometry(const MeshTarget& target, const TexturedVertex* vertices, size_t vertexCount,
                        const uint16_t* indices, size_t indexCount, MeshGeometry& out);
 

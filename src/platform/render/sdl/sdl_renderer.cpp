@@ -144,13 +144,21 @@ class SdlRenderer final : public Renderer {
         target.color = {params.tint.r, params.tint.g, params.tint.b, params.opacity};
         target.tile = safeTriangleTile(std::max(slot->width, slot->height));
         buildMeshGeometry(target, vertices, vertexCount, indices, indexCount, mesh_);
-        if (mesh_.indices.empty()) return;
+        const bool shared = mesh_.shared != nullptr;
+        const size_t count = shared ? mesh_.sharedCount : mesh_.indices.size();
+        if (count == 0) return;
         slot->setColorMod(255, 255, 255);
         slot->setAlphaMod(255);
         slot->setBlendMode(sdlBlend(params.blend, false));
-        SDL_RenderGeometry(renderer_, slot->texture, mesh_.vertices.data(),
-                           static_cast<int>(mesh_.vertices.size()), mesh_.indices.data(),
-                           static_cast<int>(mesh_.indices.size()));
+        const SDL_Vertex* v = mesh_.vertices.data();
+        constexpr int stride = sizeof(SDL_Vertex);
+        SDL_RenderGeometryRaw(
+            renderer_, slot->texture, &v->position.x, stride, &v->color, stride, &v->tex_coord.x,
+            stride, static_cast<int>(mesh_.vertices.size()),
+            shared ? static_cast<const void*>(mesh_.shared)
+                   : static_cast<const void*>(mesh_.indices.data()),
+            static_cast<int>(count),
+            shared ? static_cast<int>(sizeof(uint16_t)) : static_cast<int>(sizeof(int)));
         // An upright pair of triangles goes through SDL's copy, which sets the modulation.
         slot->readModulation();
     }
