@@ -71,6 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const eng::ParticleSystemPtr fx = eng::ParticleSystem::create("fx.plist");
     if (fx->isEmpty() != !config) fuzz::fail("particle system disagrees with the emitter reader");
     if (fx->isEmpty() && engine.events().logs.size() != 1) fuzz::fail("not one log line");
+    fuzz::checkLogLines(engine.events());
     for (int frame = 0; frame < 60 && !fx->isEmpty(); ++frame) {
         fx->update(1.f / 60);
         if (fx->getParticleCount() > static_cast<size_t>(fx->getTotalParticles()))

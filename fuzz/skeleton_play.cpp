@@ -67,8 +67,7 @@ void playSkeleton(const std::string& json, const std::string& atlasText) {
     writeFile(root + "s.json", json);
     writeFile(root + "s.atlas", atlasText);
     const auto node = eng::SkeletonNode::create("s.json", "s.atlas");
-    for (const eng::LogEvent& e : engine.events().logs)
-        if (!oneLine(e.text)) fail("a log line of more than one line: " + e.text);
+    checkLogLines(engine.events());
     if (node->isEmpty()) return;
     node->setPosition(384, 512);
     std::vector<std::string> animations = node->getAnimationNames();

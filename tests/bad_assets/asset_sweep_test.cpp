@@ -28,6 +28,7 @@
 #include "main/driver/driver.h"
 #include "platform/audio/sdl/sdl_audio.h"
 #include "platform/engine.h"
+#include "platform/services/log_text.h"
 
 namespace badassets {
 namespace {
@@ -132,9 +133,17 @@ SceneRun runScene(const std::string& assets, const std::string& scene, bool watc
     return run;
 }
 
-// As text for the parent; log lines may hold any bytes a damaged file had (invalid UTF-8 is
-// replaced on both sides alike).
-std::string toText(const SceneRun& r) {
+// As text for the parent. A log line must be text whatever bytes the damaged file held (they
+// are written escaped): one that is not UTF-8 is the run's error.
+std::string toText(SceneRun r) {
+    for (const std::string& line : r.log) {
+        try {
+            (void)json(line).dump();
+        } catch (const json::exception&) {
+            r.error = "a log line that is not UTF-8 text: " + eng::quotedForLog(line, 400);
+            break;
+        }
+    }
     const json j = {
         {"error", r.error}, {"log", r.log}, {"opened", r.opened}, {"running", r.running}};
     return j.dump(-1, ' ', false, json::error_handler_t::replace);

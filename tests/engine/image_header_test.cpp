@@ -1,13 +1,14 @@
 // Image sizes from headers in memory (the images emitter files embed) are the sizes the
 // decoder gives the pixels, also for a TIFF directory that gives its width twice (found by the
 // image fuzz target; the decoder keeps the first).
+#include "platform/core/image_header.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <iterator>
 #include <string>
 
-#include "platform/core/image_header.h"
 #include "platform/render/sdl/image_loader.h"
 
 namespace {
