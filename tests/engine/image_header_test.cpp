@@ -1,6 +1,6 @@
 // Image sizes from headers in memory (the images emitter files embed) are the sizes the
 // decoder gives the pixels, also for a TIFF directory that gives its width twice (found by the
-// image fuzz target; the decoder keeps the first).
+// image fuzz target; the decoder keeps the first) or as a signed number.
 #include "platform/core/image_header.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +21,8 @@ std::string sourceFile(const std::string& name) {
 
 TEST(ImageHeader, GivesTheSizeThePixelsAreDecodedAt) {
     for (const char* file : {"fuzz/seeds/image/embedded.tiff", "fuzz/seeds/image/spark.png",
-                             "fuzz/regressions/image/tiff-width-given-twice.tiff"}) {
+                             "fuzz/regressions/image/tiff-width-given-twice.tiff",
+                             "fuzz/regressions/image/tiff-width-as-signed-long.tiff"}) {
         SCOPED_TRACE(file);
         const std::string bytes = sourceFile(file);
         eng::Size size;
