@@ -46,7 +46,8 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 constexpr long kSampleOneIn = 7;
-constexpr int kSampleRounds = 2, kFullRounds = 8;
+// The full run: every save call of 13 rounds, over a thousand kills.
+constexpr int kSampleRounds = 2, kFullRounds = 13;
 
 bool killAtEveryCall() {
     const char* all = std::getenv("GLIMMORA_SAVE_KILLS");

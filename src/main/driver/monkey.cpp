@@ -59,7 +59,10 @@ class Run {
     }
 
   private:
-    double now() const { return driver_->engine().director().getTotalTime(); }
+    // Game time; once the game is shut down, its end.
+    double now() const {
+        return driver_ ? driver_->engine().director().getTotalTime() : report_.time;
+    }
     int32_t coins() const { return driver_->engine().store().getIntegerForKey("CoinCollect"); }
 
     void problem(const std::string& what) {
