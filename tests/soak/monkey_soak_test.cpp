@@ -3,7 +3,8 @@
 // scene stack that grows, coins changed other than by a reward or a skip, progress lost, a
 // settings file that does not read back as the game left it); under the sanitizer build a
 // memory fault or undefined behaviour ends the test. Each case plays kSeconds of game time, or
-// GLIMMORA_SOAK_SECONDS (the long soak: tools/soak.sh, see docs/robustness.md).
+// GLIMMORA_SOAK_SECONDS, with its seed moved by GLIMMORA_SOAK_SEED_BASE (the long soak, see
+// docs/robustness.md).
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -26,6 +27,12 @@ double soakSeconds() {
     const char* given = std::getenv("GLIMMORA_SOAK_SECONDS");
     const double s = given ? std::atof(given) : 0;
     return s > 0 ? s : kSeconds;
+}
+
+// Added to every case's seed, so that a long soak can try other runs than the tests do.
+uint64_t seedBase() {
+    const char* given = std::getenv("GLIMMORA_SOAK_SEED_BASE");
+    return given ? std::strtoull(given, nullptr, 10) : 0;
 }
 
 struct SoakCase {
@@ -60,7 +67,7 @@ TEST_P(Soak, TheMonkeyPlaysWithoutAFault) {
         ASSERT_TRUE(store.flushNow());
     }
     DriverOptions options = optionsIn(folder);
-    options.seed = c.seed;
+    options.seed = c.seed + seedBase();
     MonkeyOptions monkey;
     monkey.seconds = soakSeconds();
     monkey.startScene = c.startScene;
@@ -71,8 +78,9 @@ TEST_P(Soak, TheMonkeyPlaysWithoutAFault) {
     if (!c.startScene.empty()) {
         EXPECT_GT(report.scenes.count(c.startScene), 0u) << "it never played " << c.startScene;
     }
-    std::printf("seed %llu: %.0f s of game time, %s\n", static_cast<unsigned long long>(c.seed),
-                report.time, summary["scenes"].dump().c_str());
+    std::printf("seed %llu: %.0f s of game time, %s\n",
+                static_cast<unsigned long long>(options.seed), report.time,
+                summary["scenes"].dump().c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(Monkey, Soak, ::testing::ValuesIn(soakCases()),
