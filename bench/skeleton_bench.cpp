@@ -1,13 +1,14 @@
 // Skeleton budgets: 20 skeletons of 30 bones, each with a 200-vertex mesh weighted to two bones
 // a vertex, animated by bezier-curved rotate and translate keys. Their update (tracks, bones,
-// world transforms) must stay under 0.2 ms a frame on one core; their drawing with the
-// software renderer (mesh posing included) must cost no more than the same triangles handed
-// to SDL_RenderGeometry by plain calls, measured in turn in the same run (within the noise
-// margin below).
+// world transforms and mesh posing) must stay under 0.2 ms a frame on one core; their drawing
+// with the software renderer must cost no more than the same triangles handed to
+// SDL_RenderGeometry by plain calls, measured in turn in the same run. The same comparison of
+// plain calls with plain calls shows how finely the run can tell the two apart.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <fstream>
@@ -29,10 +30,9 @@ constexpr int kSkeletons = 20;
 constexpr int kChains = 3, kChainLength = 10;  // the root and 29 bones in three chains
 constexpr int kGridX = 10, kGridY = 20;        // 200 vertices
 constexpr double kUpdateBudgetMs = 0.2;
-// Engine drawing / plain SDL drawing. The engine also poses the 4000 weighted vertices the
-// plain calls get ready-made (about 1 % of the frame); the rest of the margin is the noise of
-// a shared machine.
-constexpr double kDrawBudget = 1.05;
+// Engine drawing / plain SDL drawing. The plain calls get their vertices ready in output
+// pixels; the engine turns the posed vertices into pixels and checks the triangles itself.
+constexpr double kDrawBudget = 1.0;
 constexpr int kJudgedRuns = 20;  // fewer iterations: a sizing run, too cold to judge
 
 using nlohmann::json;
@@ -246,40 +246,98 @@ void SkeletonUpdate20(benchmark::State& state) {
 }
 BENCHMARK(SkeletonUpdate20)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 
-// Both in turn, so that both see the same machine load; reports both and their ratio.
-void SkeletonDrawVsPlainSdl(benchmark::State& state) {
-    BenchAssets assets;
-    Crowd crowd(assets, true);
+double median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    const auto mid = v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2);
+    std::nth_element(v.begin(), mid, v.end());
+    return *mid;
+}
+
+// Two drawings timed in turn every frame, so that both see the same machine load, which goes
+// first changing every frame so that neither always finds the caches as the other left them.
+// On a shared machine a frame now and then takes far longer (the core was lent to someone
+// else): a's cost against b's is the median of the frames' ratios, which such frames hardly
+// move, where a ratio of sums follows them. Each one's median and least milliseconds are
+// reported under its name, the ratio of the least beside them.
+template <typename DrawA, typename DrawB>
+double compareInTurn(benchmark::State& state, const std::string& aName, DrawA&& a,
+                     const std::string& bName, DrawB&& b) {
+    using Clock = std::chrono::steady_clock;
+    const auto timed = [](auto& draw) {
+        const auto t0 = Clock::now();
+        draw();
+        return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+    };
+    std::vector<double> aMs, bMs, ratios;
+    bool aFirst = true;
+    for (auto _ : state) {
+        double ta = 0, tb = 0;
+        if (aFirst) {
+            ta = timed(a);
+            tb = timed(b);
+        } else {
+            tb = timed(b);
+            ta = timed(a);
+        }
+        aFirst = !aFirst;
+        aMs.push_back(ta);
+        bMs.push_back(tb);
+        ratios.push_back(tb > 0 ? ta / tb : 0);
+    }
+    const double ratio = median(ratios);
+    const double aMin = aMs.empty() ? 0 : *std::min_element(aMs.begin(), aMs.end());
+    const double bMin = bMs.empty() ? 0 : *std::min_element(bMs.begin(), bMs.end());
+    state.counters[aName + "_ms"] = median(aMs);
+    state.counters[bName + "_ms"] = median(bMs);
+    state.counters["ratio"] = ratio;
+    state.counters[aName + "_min_ms"] = aMin;
+    state.counters[bName + "_min_ms"] = bMin;
+    state.counters["ratio_of_min"] = bMin > 0 ? aMin / bMin : 0;
+    return ratio;
+}
+
+// The crowd's triangles as the engine hands them to SDL, or nothing if it drew no meshes.
+std::vector<Capture::Mesh> captureMeshes(benchmark::State& state, Crowd& crowd) {
     Capture capture;
     eng::visitTree(crowd.scene(), capture);
     if (capture.meshes.size() != kSkeletons) {
         state.SkipWithError("the crowd did not draw its meshes");
-        return;
+        return {};
     }
     size_t triangles = 0;
     for (const auto& m : capture.meshes) triangles += m.indices.size() / 3;
-    PlainMeshes plain(assets, std::move(capture.meshes));
-    using Clock = std::chrono::steady_clock;
-    double engineSeconds = 0, plainSeconds = 0;
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        crowd.draw();
-        const auto t1 = Clock::now();
-        plain.draw();
-        const auto t2 = Clock::now();
-        engineSeconds += std::chrono::duration<double>(t1 - t0).count();
-        plainSeconds += std::chrono::duration<double>(t2 - t1).count();
-    }
-    const double n = static_cast<double>(state.iterations());
-    const double ratio = plainSeconds > 0 ? engineSeconds / plainSeconds : 0;
     state.counters["triangles"] = static_cast<double>(triangles);
-    state.counters["engine_ms"] = engineSeconds / n * 1e3;
-    state.counters["plain_ms"] = plainSeconds / n * 1e3;
-    state.counters["ratio"] = ratio;
+    return std::move(capture.meshes);
+}
+
+void SkeletonDrawVsPlainSdl(benchmark::State& state) {
+    BenchAssets assets;
+    Crowd crowd(assets, true);
+    std::vector<Capture::Mesh> meshes = captureMeshes(state, crowd);
+    if (meshes.empty()) return;
+    PlainMeshes plain(assets, std::move(meshes));
+    const double ratio = compareInTurn(
+        state, "engine", [&] { crowd.draw(); }, "plain", [&] { plain.draw(); });
     if (state.iterations() >= kJudgedRuns && ratio > kDrawBudget) {
-        state.SkipWithError("drawing costs more than plain SDL calls");
+        // The counters are not shown with an error: the figure goes into the message.
+        const std::string why =
+            "drawing costs " + std::to_string(ratio) + " times as much as plain SDL calls";
+        state.SkipWithError(why.c_str());
     }
 }
 BENCHMARK(SkeletonDrawVsPlainSdl)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The same plain calls twice, on two renderers: how far from 1 the ratio strays when both
+// sides do the same work (where each renderer's buffers lie, the machine's load).
+void SkeletonDrawPlainVsPlainSdl(benchmark::State& state) {
+    BenchAssets assets;
+    Crowd crowd(assets, true);
+    std::vector<Capture::Mesh> meshes = captureMeshes(state, crowd);
+    if (meshes.empty()) return;
+    PlainMeshes a(assets, meshes), b(assets, std::move(meshes));
+    compareInTurn(
+        state, "plain_a", [&] { a.draw(); }, "plain_b", [&] { b.draw(); });
+}
+BENCHMARK(SkeletonDrawPlainVsPlainSdl)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace

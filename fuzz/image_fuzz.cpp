@@ -48,6 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (fileSized && (!memorySized || memoryHeader.width != fileHeader.width ||
                       memoryHeader.height != fileHeader.height))
         fuzz::fail("the two header readers disagree");
-    checkDecoded(eng::sdl::decodeImage(bytes), memorySized, memoryHeader, "memory");
+    checkDecoded(eng::sdl::decodeImage(bytes, eng::sdl::ImageKinds::PngOrTiff), memorySized,
+                 memoryHeader, "memory");
     return 0;
 }

@@ -307,9 +307,11 @@ void TreatmentRoom::tapDone() {
 }
 
 void TreatmentRoom::tapSkip() {
-    // Hidden while a tool is at work: a tap where it would be must not spend coins and leave.
-    if (!skip_->isVisible()) return;
-    if (!skip_->getBoundingBox().containsPoint(touchPoint_)) return;
+    // Hidden or shrunk to nothing while a tool is at work or once the room is done: a tap where
+    // it would be must not spend coins and leave (a box of no size still holds its centre).
+    const eng::Rect box = skip_->getBoundingBox();
+    if (!skip_->isVisible() || box.size.width <= 0.f || box.size.height <= 0.f) return;
+    if (!box.containsPoint(touchPoint_)) return;
     if (skip_->getNumberOfRunningActions() > 0) return;
     // No balance check: the total may go below zero.
     CountCoincollect -= kSkipPrice;

@@ -152,7 +152,9 @@ std::string toText(SceneRun r) {
 SceneRun fromChild(const ChildRun& child) {
     SceneRun r;
     if (!child.finished) {
+        // What the child said before it ended (an escaped exception's reason) goes along.
         r.error = "the run did not finish: " + child.how;
+        if (!child.output.empty()) r.error += ": " + child.output;
         return r;
     }
     const json j = json::parse(child.output, nullptr, false);

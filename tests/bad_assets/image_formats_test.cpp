@@ -1,4 +1,4 @@
-// Image files are PNG: a file of another format that SDL_image could read is refused by the
+// Images are PNG files: a file of another format that SDL_image could read is refused by the
 // decoder as it is by the header probe, so a sprite is never laid out at the placeholder's size
 // and drawn at the file's, and none of SDL_image's other readers runs on a damaged asset.
 #include <SDL.h>
@@ -61,7 +61,7 @@ TEST(ImageFormats, OnlyPngFilesDecodeWhateverTheirName) {
             EXPECT_EQ(img.surface->w, 12);
             EXPECT_EQ(img.surface->h, 8);
         } else {
-            EXPECT_EQ(img.error, "not a PNG or TIFF image");
+            EXPECT_EQ(img.error, "not a PNG file");
         }
     }
 }

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "common/pictures.h"
 #include "main/driver/driver.h"
 
 namespace glimmora::testing {

@@ -203,11 +203,21 @@ TEST(SkeletonNodes, ReportTheirAnimations) {
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"Grow", "Lift"}));
     EXPECT_TRUE(a[0]["animation"].is_null());
+    EXPECT_EQ(a[0]["tracks"], json::array());
 
     arm->setAnimation(0, "Lift", true);
     ok(driver, "frames 1");
     a = ok(driver, "nodes tag=31")["nodes"];
     EXPECT_EQ(a[0]["animation"], "Lift");
+    EXPECT_EQ(a[0]["tracks"], json::array({"Lift"}));
+
+    // A track above an idle one: "animation" speaks of track 0 only.
+    arm->clearTrack(0);
+    arm->setAnimation(2, "Grow", true);
+    ok(driver, "frames 1");
+    a = ok(driver, "nodes tag=31")["nodes"];
+    EXPECT_TRUE(a[0]["animation"].is_null());
+    EXPECT_EQ(a[0]["tracks"], json::parse(R"([null, null, "Grow"])"));
 
     const json m = ok(driver, "nodes tag=32")["nodes"];
     ASSERT_EQ(m.size(), 1u);

@@ -28,7 +28,8 @@ TEST(ImageHeader, GivesTheSizeThePixelsAreDecodedAt) {
         eng::Size size;
         std::string error;
         ASSERT_TRUE(eng::imageSizeOf(bytes, size, error)) << error;
-        const eng::sdl::DecodedImage image = eng::sdl::decodeImage(bytes);
+        const eng::sdl::DecodedImage image =
+            eng::sdl::decodeImage(bytes, eng::sdl::ImageKinds::PngOrTiff);
         ASSERT_TRUE(image.surface) << image.error;
         EXPECT_EQ(size.width, float(image.surface->w));
         EXPECT_EQ(size.height, float(image.surface->h));

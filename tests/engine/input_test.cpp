@@ -247,6 +247,19 @@ TEST_F(Input, AFramesTouchesOfOnePhaseComeInOneSetAndMovesCarryEveryFingerFirstF
     EXPECT_EQ(fired, 1);  // the last case's menu touch ended on its item
 }
 
+TEST_F(Input, AnItemKeepsItsTagInAMenuUnlessTheMenuGivesOne) {
+    auto tagged = MenuItemImage::create("button.png", "button.png");
+    tagged->setTag(1001);
+    menu->addItem(tagged);
+    EXPECT_EQ(tagged->getTag(), 1001);
+    auto retagged = MenuItemImage::create("button.png", "button.png");
+    retagged->setTag(1001);
+    menu->addItem(retagged, 0, 7);
+    EXPECT_EQ(retagged->getTag(), 7);
+    const MenuPtr built = Menu::create({tagged});
+    EXPECT_EQ(tagged->getTag(), 1001) << "also through create";
+}
+
 TEST_F(Input, TopmostMenuClaimsFirst) {
     auto over = Menu::create();
     int overFired = 0;

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/asset_engine.h"
 #include "engine/draw_recorder.h"
@@ -113,25 +115,36 @@ TEST_F(ParticleEditorTest, RadiusEmitterCountAndSpreadFollowTheVariances) {
     }
 }
 
+// Where a particle leaving the origin at 100 units a second along +x is after the given
+// frames, pushed away from the origin (radial) and around it counter-clockwise (tangential)
+// in units/s^2: the law integrated in fine steps, as a reference for the frame by frame run.
+Vec2 pushedPath(float radialAccel, float tangentialAccel, int frames) {
+    Vec2 p, v(100, 0);
+    for (int k = 0; k < frames * 100; ++k) {
+        const float len = p.length();
+        const Vec2 radial = len > 0 ? p * (1.f / len) : Vec2();
+        const Vec2 accel = radial * radialAccel + Vec2(-radial.y, radial.x) * tangentialAccel;
+        v = v + accel * (kDt / 100);
+        p = p + v * (kDt / 100);
+    }
+    return p;
+}
+
+double degrees(double y, double x) {
+    return std::atan2(y, x) * 180 / kPi;
+}
+
 // 100 units a second along +x, pushed away from the origin at 60 and around it
-// (counter-clockwise) at 40 units/s^2. The reference integrates the same law in fine steps.
+// (counter-clockwise) at 40 units/s^2.
 TEST_F(ParticleEditorTest, GravityEmitterAppliesRadialAndTangentialAcceleration) {
     auto sys = load("accel.plist");
     EXPECT_EQ(sys->getConfig().blend, BlendMode::Multiply);
     emitOne(*sys);
-    Vec2 p, v(100, 0);
     int frames = 0;
     for (const int until : {30, 60, 120}) {
-        for (; frames < until; ++frames) {
-            sys->update(kDt);
-            for (int k = 0; k < 100; ++k) {
-                const float len = p.length();
-                const Vec2 radial = len > 0 ? p * (1.f / len) : Vec2();
-                const Vec2 accel = radial * 60.f + Vec2(-radial.y, radial.x) * 40.f;
-                v = v + accel * (kDt / 100);
-                p = p + v * (kDt / 100);
-            }
-        }
+        step(*sys, until - frames);
+        frames = until;
+        const Vec2 p = pushedPath(60, 40, until);
         const auto at = centres(*sys);
         ASSERT_EQ(at.size(), 1u);
         EXPECT_NEAR(at[0].x, p.x, 2.0) << until;
@@ -139,7 +152,81 @@ TEST_F(ParticleEditorTest, GravityEmitterAppliesRadialAndTangentialAcceleration)
         EXPECT_GT(at[0].y, 1.0) << "turned counter-clockwise " << until;
     }
     // Without the accelerations it would be at x = 200 after two seconds.
-    EXPECT_GT(p.x, 230);
+    EXPECT_GT(pushedPath(60, 40, 120).x, 230);
+}
+
+// The file's value with each key's value replaced, as the editor would have saved it.
+std::string withValues(std::string file,
+                       const std::vector<std::pair<std::string, std::string>>& values) {
+    for (const auto& [key, value] : values) {
+        const size_t at = file.find("<key>" + key + "</key>");
+        EXPECT_NE(at, std::string::npos) << key;
+        if (at == std::string::npos) continue;
+        const size_t open = file.find('>', file.find('<', at + key.size() + 11)) + 1;
+        const size_t close = file.find('<', open);
+        file.replace(open, close - open, value);
+    }
+    return file;
+}
+
+// 200 particles at once, each drawing its push or turn rate from the variance: after half a
+// second each shows a measure between what the two ends of the range give, and together they
+// reach both ends.
+TEST(ParticleVarianceTest, TurnsAndPushesSpreadBetweenTheEndsOfTheirRange) {
+    struct Case {
+        const char* name;
+        const char* file;
+        std::vector<std::pair<std::string, std::string>> values;
+        double (*measure)(Vec2);
+        double low, high, slack;  // the measure at the two ends of the range
+    };
+    const std::vector<std::pair<std::string, std::string>> burst = {{"emissionRate", "12000"},
+                                                                    {"maxParticles", "200"}};
+    const auto plus = [&burst](std::vector<std::pair<std::string, std::string>> more) {
+        more.insert(more.begin(), burst.begin(), burst.end());
+        return more;
+    };
+    const Case cases[] = {
+        // Pushed out at 60 +- 60 along their way: only how far they got differs.
+        {"radial", "accel.plist",
+         plus({{"radialAccelVariance", "60"}, {"tangentialAcceleration", "0"}}),
+         [](Vec2 p) { return double(p.x); }, pushedPath(0, 0, 30).x, pushedPath(120, 0, 30).x, 2.0},
+        // Pushed round at 40 +- 40: how far they turned off +x (degrees) differs.
+        {"tangential", "accel.plist",
+         plus({{"radialAcceleration", "0"}, {"tangentialAccelVariance", "40"}}),
+         [](Vec2 p) { return degrees(p.y, p.x); }, 0,
+         degrees(pushedPath(0, 80, 30).y, pushedPath(0, 80, 30).x), 1.5},
+        // Turning at 90 +- 90 degrees a second from the far side of the origin.
+        {"turn rate", "radius.plist", plus({{"rotatePerSecondVariance", "90"}}),
+         [](Vec2 p) { return degrees(-p.y, -p.x); }, 0, 90, 1e-2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempAssets assets, writable;
+        const std::string file = std::string("particles/editor/") + c.file;
+        assets.write(file, withValues(TempAssets::readFixture(file), c.values));
+        assets.copyFixture("particles/spark.png");
+        assets.copyFixture("particles/editor/spark.png");
+        auto engine = makeAssetEngine(assets.root(), writable);
+        auto sys = ParticleSystem::create(file);
+        sys->setPositionType(ParticleSystem::PositionType::Grouped);
+        sys->resetSystem();
+        step(*sys, 1);
+        ASSERT_EQ(sys->getParticleCount(), 200u);
+        sys->stopSystem();
+        step(*sys, 30);
+        double least = 1e9, most = -1e9;
+        for (const Vec2 p : centres(*sys)) {
+            const double m = c.measure(p);
+            EXPECT_GE(m, c.low - c.slack);
+            EXPECT_LE(m, c.high + c.slack);
+            least = std::min(least, m), most = std::max(most, m);
+        }
+        const double tenth = (c.high - c.low) / 10;
+        EXPECT_LT(least, c.low + tenth) << "nothing near the low end";
+        EXPECT_GT(most, c.high - tenth) << "nothing near the high end";
+        EXPECT_TRUE(engine->events().logs.empty());
+    }
 }
 
 TEST_F(ParticleEditorTest, YFlippedFilesMirrorTheParticlesTopToBottom) {

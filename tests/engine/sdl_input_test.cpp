@@ -38,6 +38,13 @@ class SdlTilt : public EngineFixture {
         ev.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
         ASSERT_EQ(SDL_PushEvent(&ev), 1) << SDL_GetError();
     }
+    void stick(Uint8 axis, Sint16 value) {
+        SDL_Event ev{};
+        ev.type = SDL_CONTROLLERAXISMOTION;
+        ev.caxis.axis = axis;
+        ev.caxis.value = value;
+        ASSERT_EQ(SDL_PushEvent(&ev), 1) << SDL_GetError();
+    }
     // What the desktop loop does for a frame: events, the sensor sample, the frame.
     void frame() {
         pump->pump(0);
@@ -93,6 +100,51 @@ TEST_F(SdlTilt, ArrowsCombineAndAPressAndReleaseInOneFrameStillSendsRest) {
     ASSERT_EQ(layer->accel.size(), 2u);
     EXPECT_DOUBLE_EQ(layer->accel[1].x, 0.0);
     EXPECT_DOUBLE_EQ(layer->accel[1].y, 0.0);
+}
+
+TEST_F(SdlTilt, TheLeftStickTiltsInProportionPastASmallDeadZone) {
+    struct Case {
+        const char* name;
+        Uint8 axis;
+        Sint16 value;
+        double x, y;  // g, every frame while it is held
+    };
+    const Case cases[] = {
+        {"half right", SDL_CONTROLLER_AXIS_LEFTX, 16384, 0.5, 0},
+        {"full left", SDL_CONTROLLER_AXIS_LEFTX, -32768, -1, 0},
+        {"half up (negative on the stick)", SDL_CONTROLLER_AXIS_LEFTY, -16384, 0, 0.5},
+        {"a touch right, in the dead zone", SDL_CONTROLLER_AXIS_LEFTX, 3000, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        layer->accel.clear();
+        stick(c.axis, c.value);
+        frame();
+        frame();
+        const bool held = c.x != 0 || c.y != 0;
+        // At rest the move sends one sample of rest and nothing more.
+        ASSERT_EQ(layer->accel.size(), held ? 2u : 1u);
+        for (const Acceleration& a : layer->accel) {
+            EXPECT_NEAR(a.x, c.x, 1e-4);
+            EXPECT_NEAR(a.y, c.y, 1e-4);
+        }
+        stick(c.axis, 0);
+        frame();
+    }
+}
+
+TEST_F(SdlTilt, APadUnpluggedWithItsStickPushedLeavesTheDeviceAtRest) {
+    stick(SDL_CONTROLLER_AXIS_LEFTX, -32768);
+    frame();
+    SDL_Event ev{};
+    ev.type = SDL_CONTROLLERDEVICEREMOVED;
+    ev.cdevice.which = 0;
+    ASSERT_EQ(SDL_PushEvent(&ev), 1) << SDL_GetError();
+    frame();
+    ASSERT_EQ(layer->accel.size(), 2u);
+    EXPECT_DOUBLE_EQ(layer->accel.back().x, 0.0);
+    for (int i = 0; i < 3; ++i) frame();
+    EXPECT_EQ(layer->accel.size(), 2u) << "no tilt left over";
 }
 
 }  // namespace

@@ -30,8 +30,8 @@ class HallPlay : public ::testing::Test {
     Driver& driver() { return *driver_; }
     json run(const std::string& command) { return ok(*driver_, command); }
 
-    // Game time and hall time (seconds since the hall took the stage; rooms not counted when
-    // the test says so through pausedFor).
+    // Game time and hall time (seconds since the hall took the stage; the mixing room's time
+    // is left out by pressDone, other rooms' only when a test moves hallStart_ itself).
     double now() const;
     double hallTime() const { return now() - hallStart_; }
     // Runs frames until the hall time is `seconds` (nothing when it is already past).

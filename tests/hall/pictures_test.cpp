@@ -2,8 +2,6 @@
 // customers, serves them and collects their rewards, so that customers wait, sit and walk.
 // The pictures (this one, the result popup and the pause popup) are kept in the build's
 // pictures/ folder for people to look at.
-#include <filesystem>
-
 #include "hall/hall_play.h"
 
 namespace glimmora::testing {
@@ -11,14 +9,7 @@ namespace {
 
 class Pictures : public HallPlay {
   protected:
-    // Saves the current frame into the build's pictures/ folder.
-    void keepPicture(const std::string& name) {
-        const json shot = run("screenshot " + name);
-        const std::filesystem::path out = std::filesystem::path(GLIMMORA_BUILD_DIR) / "pictures";
-        std::filesystem::create_directories(out);
-        std::filesystem::copy_file(shot["file"].get<std::string>(), out / name,
-                                   std::filesystem::copy_options::overwrite_existing);
-    }
+    void keepPicture(const std::string& name) { testing::keepPicture(driver(), name); }
 };
 
 TEST_F(Pictures, LevelTwelveAtFortySecondsHasCustomersWaitingSittingAndWalking) {
@@ -46,10 +37,12 @@ TEST_F(Pictures, LevelTwelveAtFortySecondsHasCustomersWaitingSittingAndWalking) 
             } else if (h["seatedFlag"][i] == true && waiting) {
                 giveTool(h["treatmentsLeft"][i].get<int>(), i);
                 frames(1);
-                // The hall stands still under the room: its 40 s are hall time.
-                const double roomStart = now();
+                // The hall stands still under the room: its 40 s are hall time. The hall
+                // clock is set back to where the room began, as pressDone already leaves
+                // some rooms (the mixing room) out and must not have them left out twice.
+                const double before = hallTime();
                 pressDone();
-                hallStart_ += now() - roomStart;
+                hallStart_ = now() - before;
                 moved = true;
             } else if (child(figure(i), 25)["visible"] == true) {
                 tapReward(i);

@@ -74,6 +74,27 @@ TEST_P(LanguagePick, StoresTheChoiceAndRestartsOnAMainScreenInThatLanguage) {
 INSTANTIATE_TEST_SUITE_P(Buttons, LanguagePick, ::testing::ValuesIn(kPicks),
                          [](const auto& info) { return std::to_string(info.param.button); });
 
+// The pick outweighs the device: English picked on a German device is what the next launch
+// and its texts use.
+TEST_F(LanguagePopup, EnglishPickedOnAGermanDeviceStaysEnglishAfterARestart) {
+    deviceLanguage_ = "de";
+    start();
+    openOverMainScreen();
+    EXPECT_EQ(global("LanguageID"), 10);
+    EXPECT_EQ(nodes("texture=main_title10.png").size(), 1u);
+    tapImage("Language_10.png");
+    wait(0.25);
+    EXPECT_EQ(nodes("texture=main_title13.png").size(), 1u);
+
+    start();
+    EXPECT_EQ(global("LanguageID"), 13);
+    toMainScreen();
+    EXPECT_EQ(nodes("texture=main_title13.png").size(), 1u);
+    run("scene Pause_Popup");
+    EXPECT_EQ(nodes("class=Label text=Resume").size(), 1u);
+    EXPECT_TRUE(nodes("class=Label text=Weiter").empty());
+}
+
 TEST_F(LanguagePopup, PickedFromTheLevelMapLandsOnTheMainScreen) {
     openOverLevelScreen();
     tapImage("Language_1.png");

@@ -22,11 +22,13 @@ class MenuTest : public ::testing::Test {
   protected:
     void SetUp() override { start(); }
 
-    // A new process of the game on the same writable folder; launched unless told otherwise.
+    // A new process of the game on the same writable folder, on a device of deviceLanguage_;
+    // launched unless told otherwise.
     void start(bool launch = true) {
         driver_.reset();
         DriverOptions options = optionsIn(folder_);
         options.launch = launch;
+        options.deviceLanguage = deviceLanguage_;
         driver_ = std::make_unique<Driver>(options);
     }
     Driver& driver() { return *driver_; }
@@ -118,6 +120,7 @@ class MenuTest : public ::testing::Test {
     }
 
     TempFolder folder_;
+    std::string deviceLanguage_ = "en";
     std::unique_ptr<Driver> driver_;
 };
 

@@ -1,9 +1,9 @@
 // Pictures of the mask-mixing room for people to look at, kept in the build's pictures/
 // folder: the bottle on its place before the first pour (on a phone and on a desktop, where
 // the keys are named), the lemon just cut, and the completion popup.
-#include <filesystem>
 #include <string>
 
+#include "common/pictures.h"
 #include "rooms/mixer_test_support.h"
 
 namespace glimmora::testing {
@@ -11,13 +11,7 @@ namespace {
 
 class MixerPictures : public MixerTest {
   public:
-    void keep(const std::string& name) {
-        const nlohmann::json shot = run("screenshot " + name);
-        const std::filesystem::path out = std::filesystem::path(GLIMMORA_BUILD_DIR) / "pictures";
-        std::filesystem::create_directories(out);
-        std::filesystem::copy_file(shot["file"].get<std::string>(), out / name,
-                                   std::filesystem::copy_options::overwrite_existing);
-    }
+    void keep(const std::string& name) { keepPicture(*driver_, name); }
 };
 
 TEST_F(MixerPictures, BeforeThePourOnAPhoneAndOnADesktop) {

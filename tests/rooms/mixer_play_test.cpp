@@ -25,6 +25,8 @@ TEST_F(MixerPlay, FromTheOilToDone) {
     EXPECT_EQ(node("texture=oile_animation1.png")["scale"][0], 1) << "the mixture has grown";
     for (const json& spare : nodes("texture=Panel_Tool_mixer3_2.png"))
         EXPECT_EQ(spare["visible"], true);
+    for (const json& shadow : nodes("texture=Lemon_Shadow.png"))
+        EXPECT_EQ(shadow["visible"], false) << "the spare lemons out of their shadows";
     mix.layLemon();
     // The bowl made room for the board; the lemon lies where it stood.
     EXPECT_EQ(node("texture=mixer_bowl_back.png")["pos"][0], 1200);

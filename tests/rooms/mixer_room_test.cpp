@@ -49,6 +49,7 @@ class MixerRoom : public MixerTest {
 TEST_F(MixerRoom, OpensWithOnlyTheOilAndTakesTouchesAfterTwoSeconds) {
     run("store-set CoinCollect int 55");
     openAlone(2, 1);
+    const double start = now();  // the frame the room took the stage
     frames(1);
     const json state = driver().state();
     EXPECT_EQ(state["globals"]["whichLevel"], 2);
@@ -57,6 +58,11 @@ TEST_F(MixerRoom, OpensWithOnlyTheOilAndTakesTouchesAfterTwoSeconds) {
     EXPECT_EQ(state["globals"]["CountCoincollect"], 55);
     EXPECT_EQ(node("class=Label text=55")["shown"], true);
     EXPECT_EQ(effectsPlayed("LET'S PREPARE A MASK.mp3"), 1) << "on the first frame";
+    int reported = 0;
+    const json calls = logSince(0)["java"];
+    for (const json& call : calls)
+        reported += call["method"] == "sendScreen" && call["arg"] == "Glimmora_MixerView";
+    EXPECT_EQ(reported, 1) << calls.dump();
     EXPECT_EQ(room()["jarTiltLocked"], true);
     EXPECT_EQ(room()["bottleTiltLocked"], false);
 
@@ -77,15 +83,18 @@ TEST_F(MixerRoom, OpensWithOnlyTheOilAndTakesTouchesAfterTwoSeconds) {
         EXPECT_EQ(spare["visible"], false);
     for (const json& shadow : nodes("texture=Lemon_Shadow.png")) EXPECT_EQ(shadow["visible"], true);
 
-    // The back key at 1.5 s; touches at 2 s.
-    wait(1.4);
+    // The back key at 1.5 s; touches at 2 s; two frames either side.
+    const double frame = 1.0 / 60;
+    const auto waitUntil = [&](double t) { wait(start + t - now()); };
+    waitUntil(1.5 - 2 * frame);
     EXPECT_EQ(room()["keyBackEnabled"], false);
-    mix.pressIcon(1);
+    waitUntil(1.5 + 2 * frame);
+    EXPECT_EQ(room()["keyBackEnabled"], true);
+    waitUntil(2 - 3 * frame);
+    mix.pressIcon(1);  // dispatched in the next frame
     lift(centre(mix.icon(1)));
     EXPECT_EQ(room()["selectedTool"], 0) << "touch is still off";
-    wait(0.2);
-    EXPECT_EQ(room()["keyBackEnabled"], true);
-    wait(0.4);
+    waitUntil(2 + frame);
     mix.pressIcon(1);
     EXPECT_EQ(room()["selectedTool"], 1);
 }
@@ -132,6 +141,70 @@ TEST_F(MixerRoom, AtEachStageOnlyTheNextIconCanBePickedUpAndItsVoicePlaysOnce) {
         }
         EXPECT_EQ(room()["voicePlayed"][stage.usable - 1], true);
         stage.done(mix);
+    }
+}
+
+TEST_F(MixerRoom, EachStepHandsOverToTheNextToolOnTime) {
+    struct HandOver {
+        int next;
+        double iconAt, handAt;  // seconds after the step's last event
+        std::function<void(MixerRoom&)> ready;
+        std::function<void(MixerRoom&)> end;  // the step's last event and its frame
+    };
+    const auto tiltToPour = [](MixerRoom& r) {
+        r.run("tilt -1.6 0 -0.9");
+        r.frames(1);
+    };
+    const HandOver steps[] = {
+        {2, 1, 3, [](MixerRoom& r) { r.mix.placeBottle(); }, tiltToPour},
+        {3, 2, 3,
+         [](MixerRoom& r) {
+             r.reachTool(2);
+             r.mix.placeJar();
+         },
+         tiltToPour},
+        {4, 1, 1, [](MixerRoom& r) { r.reachTool(3); },
+         [](MixerRoom& r) {
+             r.mix.pressIcon(3);
+             r.move(MixerPlayer::fingerFor(r.mix.boardZone(), mixer_reach::kLemon));
+         }},
+        {5, 3, 3,
+         [](MixerRoom& r) {
+             r.reachTool(4);
+             r.mix.placeKnife();
+         },
+         [](MixerRoom& r) {
+             r.press(kOnKnife);
+             r.move({kOnKnife.x, kOnKnife.y - 80});
+         }},
+    };
+    constexpr double kSlack = 2.0 / 60;
+    for (const HandOver& s : steps) {
+        SCOPED_TRACE(s.next);
+        restart({});
+        openOverHall(1, 4);
+        s.ready(*this);
+        ASSERT_EQ(mix.opacity(s.next), 254);
+        s.end(*this);
+        const double end = now();
+        // The first moments the next icon is usable (and its shadow gone), and its hand shows.
+        double iconAt = -1, shadowAt = -1, handAt = -1;
+        const std::string shadow =
+            "texture=Panel_Tool_mixer_shadow" + std::to_string(s.next) + ".png";
+        while (now() < end + 4 && (iconAt < 0 || shadowAt < 0 || handAt < 0)) {
+            frames(1);
+            const double t = now() - end;
+            if (iconAt < 0 && mix.opacity(s.next) == 255 && mix.icon(s.next)["visible"] == true)
+                iconAt = t;
+            if (shadowAt < 0 && node(shadow)["visible"] == false) shadowAt = t;
+            int hands = 0;
+            for (const json& hand : nodes("texture=Indication_Hand.png shown=true"))
+                hands += hand["world"][0].get<float>() < 1000;
+            if (handAt < 0 && hands > 0) handAt = t;
+        }
+        EXPECT_NEAR(iconAt, s.iconAt, kSlack);
+        EXPECT_NEAR(shadowAt, s.iconAt, kSlack);
+        EXPECT_NEAR(handAt, s.handAt, kSlack);
     }
 }
 
@@ -247,6 +320,38 @@ TEST_F(MixerRoom, TheBottleTheJarAndTheLemonGiveTheControlsBackOnTheirZoneTheKni
     // The completion brings the panel and the menu back; the skip button has gone for good.
     EXPECT_EQ(menu()["pos"], json::array({70, 970}));
     EXPECT_EQ(node("texture=skipBtn.png")["scale"][0], 0);
+}
+
+TEST_F(MixerRoom, TheMenuButtonAndTheBackKeyLeaveMidPourForANewHall) {
+    struct Case {
+        const char* name;
+        bool menuButton;  // else the back key
+    };
+    for (const Case& c : {Case{"menu button", true}, Case{"back key", false}}) {
+        SCOPED_TRACE(c.name);
+        restart({});
+        openOverHall(1, 1);
+        std::weak_ptr<eng::Scene> oldHall = driver().engine().director().getSceneStack().front();
+        mix.placeBottle();
+        mix.tilt(-1.0);
+        ASSERT_EQ(room()["accelerometerEnabled"], true);
+        const double t = now();
+        if (c.menuButton) {
+            const Pt menu = centre(node("texture=Setting_menu.png layer=MixerView"));
+            press(menu);
+            lift(menu);
+        } else {
+            run("back");
+            frames(1);
+        }
+        wait(1.1);  // the 1 s fade
+        EXPECT_EQ(stack(), json::array({"Hall"}));
+        EXPECT_TRUE(oldHall.expired()) << "a new hall, not the one beneath";
+        EXPECT_EQ(effectsPlayed("Other button.mp3", t), c.menuButton ? 1 : 0);
+        // The sensor still reports; nothing of the room is left to turn or pour.
+        mix.tilt(-1.0);
+        EXPECT_EQ(effectsPlayed("oil  pour.mp3", t), 0);
+    }
 }
 
 TEST_F(MixerRoom, TheSkipButtonTakesNoTapWhileItIsHidden) {

@@ -76,6 +76,7 @@ TEST_F(MixerTilt, EachPourHappensOnceThoughItsTestKeepsRunning) {
         EXPECT_EQ(drop["opacity"], 0);
         EXPECT_EQ(drop["pos"], bowl["pos"]);
     }
+    EXPECT_EQ(node("texture=oile_animation1.png")["scale"][0], 0.5);
     EXPECT_EQ(mix.held(1)["visible"], false);
     EXPECT_EQ(mix.icon(1)["visible"], true);
 

@@ -1,5 +1,6 @@
 // The pimple room's face view: what it shows at the start, the entry sounds, the pimple tap,
 // the lens (put back, or laid on the pimple to open the close-up) and the back key.
+#include <string>
 #include <vector>
 
 #include "rooms/pimple_test_support.h"
@@ -88,6 +89,8 @@ TEST_F(PimpleFace, ALensLetGoOffThePimpleGoesHomeAndStaysAvailable) {
     tapPimple();
     press(centre(node("texture=Pimple_Tool.png")));
     move({200, 700});
+    wait(0.15);
+    EXPECT_EQ(node("texture=Hint_start.png")["scale"][0], 1.5);  // grown while it is held
     EXPECT_NE(node("texture=Pimple_Tool.png")["pos"], json::array({676.471, 60.831}));
     EXPECT_EQ(node("class=Menu layer=PimpleView")["pos"][0], 100000000.0);
     lift({200, 700});
@@ -115,6 +118,28 @@ TEST_F(PimpleFace, TheLensOnThePimpleOpensTheCloseUp) {
     EXPECT_EQ(node("texture=Pimple_skin.png")["bbox"][2], 640.0);
     EXPECT_EQ(node("texture=Main_Panel.png")["scale"][0], 1.0);
     EXPECT_FALSE(room()["lensHeld"].get<bool>());
+    // Nine marks to treat; the germs' three targets are never seen.
+    for (int m = 1; m <= 12; ++m) EXPECT_EQ(mark(m)["shown"], m <= 9) << "mark " << m;
+    struct GermPose {
+        const char* file;
+        Pt at;
+        double rotation;
+        const char* animation;  // on track 1
+    };
+    constexpr GermPose kGerms[] = {{"Germ_1.json", {415.955, 530.012}, 25, "Animation_3"},
+                                   {"Germ_2.json", {321.162, 420.127}, 0, "Animation_1"},
+                                   {"Germ_3.json", {480.904, 322.167}, 0, "Animation_1"}};
+    const json germs = nodes("class=Skeleton shown=true");
+    ASSERT_EQ(germs.size(), 3u);
+    for (size_t g = 0; g < 3; ++g) {
+        SCOPED_TRACE(kGerms[g].file);
+        EXPECT_EQ(germs[g]["skeleton"]["file"], kGerms[g].file);
+        EXPECT_NEAR(pos(germs[g]).x, kGerms[g].at.x, 1e-3);
+        EXPECT_NEAR(pos(germs[g]).y, kGerms[g].at.y, 1e-3);
+        EXPECT_EQ(germs[g]["rotation"], kGerms[g].rotation);
+        EXPECT_EQ(germs[g]["tracks"],
+                  json::parse(R"([null, ")" + std::string(kGerms[g].animation) + R"("])"));
+    }
     // Only the ointment arrow shows (hand B and the pimple arrow are parked far away).
     std::vector<Pt> inView;
     for (const json& a : nodes("texture=Hint_Arrow.png shown=true"))
@@ -129,6 +154,23 @@ TEST_F(PimpleFace, TheLensOnThePimpleOpensTheCloseUp) {
     const double before = now();
     tap({433, 322});
     EXPECT_EQ(effectsPlayed("Tap Button.mp3", before), 0);
+}
+
+// Marks 3 to 12 start pulsing one after another, half a second apart, from 0.2 s on.
+TEST_F(PimpleFace, TheMarksFromThreeOnStartPulsingHalfASecondApart) {
+    open();
+    const double opened = now();
+    const auto width = [&](int m) { return mark(m)["scale"][0].get<double>(); };
+    for (int m = 3; m <= 12; ++m) {
+        SCOPED_TRACE("mark " + std::to_string(m));
+        const double start = opened + 0.2 + 0.5 * (m - 3);
+        wait(start - 2.0 / 60 - now());
+        EXPECT_EQ(width(m), 1.0);
+        wait(start + 3.0 / 60 - now());
+        EXPECT_LT(width(m), 1.0);
+    }
+    EXPECT_EQ(width(1), 1.0);  // the ointment's two marks keep still
+    EXPECT_EQ(width(2), 1.0);
 }
 
 TEST_F(PimpleFace, TheBackKeyWaitsOneAndAHalfSecondsThenLeavesForANewHall) {

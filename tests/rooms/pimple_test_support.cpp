@@ -23,11 +23,17 @@ void PimpleTest::openOverHall(int look, int level) {
     ASSERT_EQ(state()["running"], "PimpleView");
 }
 
-double PimpleTest::firstEffect(const std::string& file, double since) {
+std::vector<double> PimpleTest::effectTimes(const std::string& file, double since) {
+    std::vector<double> times;
     const json log = logSince(since);
     for (const json& e : log["sounds"])
-        if (e["op"] == "effect" && e["file"] == file) return e["t"].get<double>();
-    return -1;
+        if (e["op"] == "effect" && e["file"] == file) times.push_back(e["t"].get<double>());
+    return times;
+}
+
+double PimpleTest::firstEffect(const std::string& file, double since) {
+    const std::vector<double> times = effectTimes(file, since);
+    return times.empty() ? -1 : times.front();
 }
 
 }  // namespace glimmora::testing

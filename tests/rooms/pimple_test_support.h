@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "rooms/pimple_play.h"
 #include "rooms/room_test_support.h"
@@ -21,11 +22,18 @@ class PimpleTest : public RoomTest {
     nlohmann::json mark(int m) { return play_.mark(m); }
     nlohmann::json room() { return play_.room(); }
     nlohmann::json state() { return driver_->state(); }
+    nlohmann::json skip() { return node("texture=skipBtn.png"); }
+    nlohmann::json menu() { return node("class=Menu layer=PimpleView"); }
+    nlohmann::json hint(int d) { return node("texture=Pimple_Hint_" + std::to_string(d) + ".png"); }
+    // The last burst the room asked for: its kind and its point.
+    nlohmann::json burst() { return state()["layers"]["ParticleSetup"]; }
 
     void tap(Pt p) { play_.tap(p); }
     void pressTool(int d) { play_.pressTool(d); }
     void moves(Pt finger, int n) { play_.moves(finger, n); }
     Pt laserSlot() { return play_.laserSlot(); }
+    // Game times of the starts of the file at or after `since`.
+    std::vector<double> effectTimes(const std::string& file, double since = 0);
     // Game time of the first start of the file at or after `since`; -1 when it did not play.
     double firstEffect(const std::string& file, double since = 0);
 

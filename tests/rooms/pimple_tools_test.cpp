@@ -2,6 +2,7 @@
 // rule over its marks (the ointment, the suction counts, the spray counts, the laser target,
 // the germ picks).
 #include <string>
+#include <vector>
 
 #include "rooms/pimple_test_support.h"
 
@@ -20,9 +21,6 @@ constexpr const char* kVoices[6] = {"",
 class PimpleTools : public PimpleTest {
   protected:
     void SetUp() override { open(1, 4); }  // level 4: the skip button is shown
-    json skip() { return node("texture=skipBtn.png"); }
-    json menu() { return node("class=Menu layer=PimpleView"); }
-    json hint(int d) { return node("texture=Pimple_Hint_" + std::to_string(d) + ".png"); }
 };
 
 // ---- availability and voice lines ----
@@ -172,6 +170,7 @@ TEST_F(PimpleTools, TheOintmentOnAMarkLocksTouchForThreeAndAHalfSeconds) {
     const double before = now();
     pressTool(1);
     const Pt finger = fingerFor(centre(mark(2)), pimple_reach::kOintment);
+    const double hit = now();
     move(finger);
     EXPECT_EQ(room()["selectedTool"], 0);
     EXPECT_FALSE(room()["touchEnabled"].get<bool>());
@@ -180,7 +179,10 @@ TEST_F(PimpleTools, TheOintmentOnAMarkLocksTouchForThreeAndAHalfSeconds) {
     wait(3.3);
     EXPECT_EQ(tool(2)["opacity"], 254);
     EXPECT_FALSE(room()["touchEnabled"].get<bool>());
-    EXPECT_EQ(effectsPlayed("cream put.mp3", before), 2);
+    const std::vector<double> dabs = effectTimes("cream put.mp3", before);
+    ASSERT_EQ(dabs.size(), 2u);
+    EXPECT_NEAR(dabs[0] - hit, 0.5, 2.0 / 60);
+    EXPECT_NEAR(dabs[1] - hit, 2.0, 2.0 / 60);
     EXPECT_EQ(mark(1)["opacity"], mark(2)["opacity"]);  // both fade together
     EXPECT_LT(mark(1)["opacity"].get<int>(), 255);
     wait(0.25);
@@ -256,9 +258,9 @@ TEST_F(PimpleTools, ThePipeOverBothMarksSucksMarkThreeFirst) {
     EXPECT_EQ(tool(2)["opacity"], 254);
     EXPECT_EQ(room()["selectedTool"], 2);  // held until the lift
     EXPECT_EQ(room()["suctionDone"], 0);
-    const json burst = state()["layers"]["ParticleSetup"];
-    EXPECT_NEAR(burst["point"][0].get<double>(), 379.083, 1e-3);
-    EXPECT_NEAR(burst["point"][1].get<double>(), 262.376, 1e-3);
+    const json sparkle = burst();
+    EXPECT_NEAR(sparkle["point"][0].get<double>(), 379.083, 1e-3);
+    EXPECT_NEAR(sparkle["point"][1].get<double>(), 262.376, 1e-3);
 
     // The pipe's sound loops from the first move and stops at the lift.
     const json log = run("log " + std::to_string(before - 1e-5));
@@ -348,6 +350,9 @@ INSTANTIATE_TEST_SUITE_P(Marks, PimpleSprayHold,
                          ::testing::Values(SprayCase{"Mark5BeforeItsRearm", 5, 0.65, 1},
                                            SprayCase{"Mark5AfterItsRearm", 5, 0.8, 2},
                                            SprayCase{"Mark5UntilItFades", 5, 1.3, 2},
+                                           // Re-armed 0.7 s after its second count, it counts
+                                           // a third time just before it is parked.
+                                           SprayCase{"Mark5ThroughItsWholeFade", 5, 1.48, 3},
                                            SprayCase{"Mark6", 6, 1.4, 1},
                                            SprayCase{"Mark7", 7, 1.4, 1}),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -39,9 +39,9 @@ TEST_F(PimpleTreatment, FromThePimpleToDoneAndBackToTheHall) {
     wait(1.0);
     EXPECT_GT(boardWidth(), 0.0);
     EXPECT_NEAR(firstEffect("PARTICLE.mp3", picked) - thanks, 1.0, 2.0 / 60);
-    const json burst = state()["layers"]["ParticleSetup"];
-    EXPECT_TRUE(burst["phase"].get<bool>());
-    EXPECT_EQ(burst["point"], json::array({384.0, 512.0}));
+    const json sparkle = burst();
+    EXPECT_TRUE(sparkle["phase"].get<bool>());
+    EXPECT_EQ(sparkle["point"], json::array({384.0, 512.0}));
     wait(0.5);
     const json board = node("texture=Complete_Popup.png");
     EXPECT_NEAR(board["bbox"][2].get<double>(), 1.2 * board["size"][0].get<double>(), 1e-3);

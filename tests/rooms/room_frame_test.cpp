@@ -98,6 +98,49 @@ class RoomFrame : public RoomTest {
     json store(const char* key) { return driver().state()["store"][key]; }
 };
 
+TEST_F(RoomFrame, TheSpaRoomOpensWithItsValuesOfTheFrame) {
+    struct Case {
+        int mode;
+        int panelZ;  // the tool panel layer
+    };
+    for (const Case c : {Case{1, 0}, Case{2, 3}}) {
+        SCOPED_TRACE(c.mode);
+        openSpaOverHall(c.mode, 1, 4);
+        const json room = spa();
+        EXPECT_EQ(room["keyBackEnabled"], true) << "at once, not after 1.5 s";
+        EXPECT_EQ(room["touchEnabled"], true);
+        EXPECT_EQ(driver().state()["globals"]["whichLevel"], kSpaRoomId);
+
+        // The face layer squeezes the portrait to 0.85 about the screen's centre; the room's own
+        // targets are not squeezed.
+        const json squeezed = nodes("class=Layer layer=SpaView");
+        int faces = 0;
+        for (const json& l : squeezed) faces += l["scale"] == json::array({1, 0.85});
+        EXPECT_EQ(faces, 1);
+        EXPECT_FLOAT_EQ(pos(node("texture=Spa_Character1.png")).y, 512 + (510 - 512) * 0.85f);
+        EXPECT_FLOAT_EQ(pimples()[0].y, 623);
+
+        const json panel = node("texture=Spa_Panel.png");
+        EXPECT_EQ(pos(panel).y, 85);
+        int panelLayers = 0;
+        for (const json& l : squeezed) panelLayers += l["z"] == c.panelZ;
+        EXPECT_GE(panelLayers, 1);
+        EXPECT_EQ(node("class=ParticleSetup")["z"], 1000);
+        const json skip = node("texture=skipBtn.png");
+        EXPECT_EQ(skip["z"], 3000);
+        EXPECT_EQ(skip["scale"], json::array({1, 1}));
+        const json menu = node("class=Menu layer=SpaView");
+        EXPECT_EQ(menu["z"], 1000);
+        EXPECT_EQ(menu["pos"], json::array({70, 970}));
+        const json menuItem = node("texture=Setting_menu.png layer=SpaView");
+        EXPECT_EQ(menuItem["tag"], 1001);
+        EXPECT_EQ(menuItem["scale"], json::array({1, 0.8}));
+        int popups = 0;
+        for (const json& l : squeezed) popups += l["z"] == 100 && l["scale"] == json::array({0, 0});
+        EXPECT_EQ(popups, 1) << "the completion popup, grown only at the end";
+    }
+}
+
 TEST_F(RoomFrame, SkipButtonUnlocksForGoodOnLevelFour) {
     struct Case {
         const char* name;
@@ -149,6 +192,40 @@ TEST_F(RoomFrame, SkipTakesNoSecondTapWithinOneSecond) {
     wait(0.1);
     tap(skip());
     EXPECT_EQ(coins(), 10);
+}
+
+TEST_F(RoomFrame, SkipButtonShrunkToNothingTakesNoTaps) {
+    struct Case {
+        const char* name;
+        std::function<void(RoomFrame&)> shrink;
+        std::string finger;  // the touch id of the tap
+    };
+    const Case cases[] = {
+        {"once the treatment is done", [](RoomFrame& t) { t.playSteam(); }, "0"},
+        {"under a second finger while a tool is held",
+         [](RoomFrame& t) {
+             t.run("down " +
+                   spa_player_detail::at(t.centre(t.node("texture=Spa_Bubble_Mask.png"))));
+             t.wait(0.3);
+             EXPECT_EQ(t.spa()["heldTool"], "bubbleMask");
+         },
+         "1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        run("global CountCoincollect 30");
+        openSpaOverHall(2, 1, 4);
+        c.shrink(*this);
+        ASSERT_EQ(node("texture=skipBtn.png")["scale"][0], 0);
+        const json before = stack();
+        // Exactly where its centre was: the one point a box of no size still holds.
+        run("down 690 766 " + c.finger);
+        frames(1);
+        run("up 690 766 " + c.finger);
+        frames(1);
+        EXPECT_EQ(coins(), 30);
+        EXPECT_EQ(stack(), before) << "still in the room";
+    }
 }
 
 TEST_F(RoomFrame, DoneTakesNoSecondTapWithinItsPress) {
@@ -348,6 +425,9 @@ TEST_F(RoomFrame, SettingsPanelIsNeverSeenNorTouched) {
         }
     };
     outOfReach("at the start");
+    std::vector<int> tags;
+    for (const json& b : nodes("class=MenuItemImage layer=SettingPanel")) tags.push_back(b["tag"]);
+    EXPECT_EQ(tags, (std::vector<int>{1001, 1002, 1003, 1004, 1000, 5000, 5001, 5002}));
     const Pt plucker = centre(node("texture=Spa_Pimple_Plucker.png"));
     press(plucker);
     move({200, 300});

@@ -85,6 +85,34 @@ TEST_F(SpaTools, LaserBurnsTheSpotNineteenTimesAndKeepsItsCountAcrossReleases) {
     EXPECT_EQ(effectsPlayed("laser.mp3", start), 4);  // one loop per pick-up
 }
 
+TEST_F(SpaTools, ASecondFingerOnTheHeldLaserLeavesNoLaserSoundPlaying) {
+    openSpaAlone(1);
+    pluckPimples();
+    cleanMarks();
+    stripNose();
+    const double start = now();
+    press(centre(node("texture=Spa_Laser.png")));
+    move({600, 700});  // off the spot
+    const Pt laser = centre(node("texture=Spa_Laser.png"));
+    run("down " + spa_player_detail::at(laser) + " 1");
+    frames(1);
+    EXPECT_EQ(spa()["heldTool"], "laser");
+    run("up " + spa_player_detail::at(laser) + " 1");
+    frames(1);
+    lift({600, 700});
+
+    // Every loop of the laser that started has been stopped.
+    const json sounds = logSince(start)["sounds"];
+    std::vector<unsigned> playing;
+    for (const json& e : sounds) {
+        if (e["op"] == "effect" && e["file"] == "laser.mp3") playing.push_back(e["id"]);
+        if (e["op"] == "stop-effect") std::erase(playing, e["id"].get<unsigned>());
+        if (e["op"] == "stop-all-effects") playing.clear();
+    }
+    EXPECT_TRUE(playing.empty()) << sounds.dump();
+    EXPECT_EQ(effectsPlayed("laser.mp3", start), 1) << "one pick-up, one loop";
+}
+
 TEST_F(SpaTools, SkipButtonComesBackLargerAfterThePlucker) {
     struct Case {
         const char* name;
@@ -117,6 +145,46 @@ TEST_F(SpaTools, SkipButtonComesBackLargerAfterThePlucker) {
     }
 }
 
+TEST_F(SpaTools, TheMenuButtonStepsAsideWhileAToolIsDragged) {
+    openSpaAlone(1, 1, 4);
+    const auto menuAt = [&] { return node("class=Menu layer=SpaView")["pos"]; };
+    const json home = json::array({70, 970});
+    const json away = json::array({1e8, 1e8});
+    const std::vector<Pt> at = pimples();
+
+    press(centre(node("texture=Spa_Pimple_Plucker.png")));
+    EXPECT_EQ(menuAt(), home) << "picked up, not yet dragged";
+    move({700, 700});
+    EXPECT_EQ(menuAt(), away);
+    lift({700, 700});
+    EXPECT_EQ(menuAt(), home) << "put back";
+
+    press(centre(node("texture=Spa_Pimple_Plucker.png")));
+    move({700, 700});
+    move({at[0].x - reach::kPlucker.x, at[0].y - reach::kPlucker.y});
+    EXPECT_EQ(spa()["removedCount"], 1);
+    EXPECT_EQ(menuAt(), home) << "the step done, the finger still down";
+    lift({700, 700});
+    wait(1.1);
+    useTool("Spa_Pimple_Plucker.png", at[1], reach::kPlucker);
+    wait(1.1);
+    useTool("Spa_Pimple_Plucker.png", at[2], reach::kPlucker);
+    wait(1.1);
+    cleanMarks();
+    stripNose();
+
+    // Each burn of the laser brings the menu back; the next move takes it away again.
+    const Pt spot = pos(node("texture=Black_Dot.png"));
+    press(centre(node("texture=Spa_Laser.png")));
+    move({spot.x - reach::kLaser.x, spot.y - reach::kLaser.y});
+    EXPECT_EQ(spa()["blackpointOpacity"], 245);
+    EXPECT_EQ(menuAt(), home);
+    move({700, 700});
+    EXPECT_EQ(menuAt(), away);
+    lift({700, 700});
+    EXPECT_EQ(menuAt(), home);
+}
+
 TEST_F(SpaTools, AStepLetsGoOfTheToolThoughTheFingerStaysDown) {
     openSpaAlone(1, 1, 4);
     const std::vector<Pt> at = pimples();
@@ -136,6 +204,40 @@ TEST_F(SpaTools, AStepLetsGoOfTheToolThoughTheFingerStaysDown) {
     wait(0.3);
     // No release ran for the plucker: the skip button has its plain size, not the larger one.
     EXPECT_FLOAT_EQ(skipScale(), 1.f);
+}
+
+TEST_F(SpaTools, APluckedPimpleCannotBePluckedAgainWhileItFades) {
+    openSpaAlone(1);
+    const std::vector<Pt> at = pimples();
+    useTool("Spa_Pimple_Plucker.png", at[0], reach::kPlucker);
+    EXPECT_EQ(spa()["removedCount"], 1);
+    // Touch is back after 1 s; the pimple fades out until 1.3 s.
+    wait(1.0);
+    const double start = now();
+    press(centre(node("texture=Spa_Pimple_Plucker.png")));
+    ASSERT_EQ(spa()["heldTool"], "plucker");
+    const Pt finger{at[0].x - reach::kPlucker.x, at[0].y - reach::kPlucker.y};
+    move(finger);
+    move({finger.x + 1, finger.y});
+    EXPECT_EQ(spa()["removedCount"], 1);
+    EXPECT_EQ(spa()["heldTool"], "plucker") << "nothing plucked: still in hand";
+    lift(finger);
+    wait(0.5);
+    EXPECT_EQ(effectsPlayed("pimple remove.mp3", start), 0);
+
+    // The other two still finish the step, with no pimple left on the face.
+    for (int k = 1; k < 3; ++k) {
+        useTool("Spa_Pimple_Plucker.png", at[size_t(k)], reach::kPlucker);
+        wait(1.1);
+    }
+    EXPECT_EQ(node("texture=Spa_Pimple_Plucker.png")["opacity"], 200);
+    EXPECT_EQ(node("texture=Spa_Cotton_Bud.png")["opacity"], 255);
+    wait(0.3);  // the last one has faded out
+    int pimplesLeft = 0;
+    for (const json& n : nodes("texture=Spa_Pimple.png shown=true")) pimplesLeft += n["z"] == 0;
+    EXPECT_EQ(pimplesLeft, 0);
+    EXPECT_EQ(nodes("texture=Spa_Pimple_Dot.png shown=true").size(), 3u + 5u)
+        << "three marks and the five bubble markers";
 }
 
 TEST_F(SpaTools, TheRightCheekWaitsForTheLeftOne) {

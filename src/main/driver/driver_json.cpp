@@ -121,6 +121,12 @@ void addKindFields(const eng::Node& node, json& o, bool withChildren, uint64_t i
                          {"animations", skeleton->getAnimationNames()}};
         const std::string playing = skeleton->getCurrentAnimationName(0);
         o["animation"] = playing.empty() ? json() : json(playing);
+        json tracks = json::array();
+        for (int t = 0; t < skeleton->getTrackCount(); ++t) {
+            const std::string name = skeleton->getCurrentAnimationName(t);
+            tracks.push_back(name.empty() ? json() : json(name));
+        }
+        o["tracks"] = tracks;
     }
 }
 

@@ -66,7 +66,9 @@ class Menu : public Layer {
     static std::shared_ptr<Menu> create(const std::vector<MenuItemPtr>& items);
     const char* className() const override { return "Menu"; }
 
-    void addItem(const MenuItemPtr& item, int z = 0, int tag = -1) { addChild(item, z, tag); }
+    // The item keeps the tag it was given before, unless one is passed here.
+    void addItem(const MenuItemPtr& item, int z = 0) { addChild(item, z); }
+    void addItem(const MenuItemPtr& item, int z, int tag) { addChild(item, z, tag); }
     void setEnabled(bool e) { enabled_ = e; }
     bool isEnabled() const { return enabled_; }
 

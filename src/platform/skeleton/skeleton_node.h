@@ -65,6 +65,8 @@ class SkeletonNode : public Node {
     void clearTrack(int track);
     // "" when nothing plays on the track.
     std::string getCurrentAnimationName(int track = 0) const;
+    // One more than the highest track ever used (idle tracks below it included).
+    int getTrackCount() const { return static_cast<int>(tracks_.size()); }
     // Seconds since the track's animation started (scaled by the time scale).
     float getTrackTime(int track = 0) const;
     std::vector<std::string> getAnimationNames() const;

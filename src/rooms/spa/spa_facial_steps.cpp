@@ -21,7 +21,8 @@ constexpr int kGroupSize = 3;
 void SpaView::stepPluck() {
     using namespace eng;
     for (int k = 0; k < 3; ++k) {
-        if (!pimples_[k]->isVisible() || !meets(toolProbe_, pimples_[k])) continue;
+        if (plucked_[k] || !pimples_[k]->isVisible() || !meets(toolProbe_, pimples_[k])) continue;
+        plucked_[k] = true;
         successSteps(kPlucker);
         voice("pimple remove.mp3", 0.1f, 0.2f);
         ++removedCount_;

@@ -37,6 +37,9 @@ SpaView::Tool SpaView::heldTool() const {
 }
 
 void SpaView::onRoomTouchBegan() {
+    // A second finger picks nothing up while a tool is in hand: picking the held tool up again
+    // would start the laser's loop a second time and lose the first one's id.
+    if (heldTool() != kToolCount) return;
     const ToolRange& range = kModeTools[panelMode_];
     for (int t = range.first; t <= range.last; ++t) {
         eng::Sprite* candidate = tools_[t];

@@ -122,6 +122,8 @@ class SpaView : public TreatmentRoom {
     // ---- room state ----
     int panelMode_ = 0;  // 0: the facial's tools, 1: the steam treatment's
     int removedCount_ = 0;
+    // A plucked pimple stays on the face while it fades; it must not count a second time.
+    std::array<bool, 3> plucked_{};
     int blackpointOpacity_ = 255;
     int foamOpacity_ = 255;
     int foamCleared_ = 0;

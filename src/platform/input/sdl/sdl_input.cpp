@@ -155,6 +155,19 @@ void InputPump::pump(int waitMs) {
             case SDL_CONTROLLERDEVICEADDED:
                 if (!controller_) controller_ = SDL_GameControllerOpen(ev.cdevice.which);
                 break;
+            case SDL_CONTROLLERDEVICEREMOVED: {
+                // A pad unplugged with its stick pushed sends no last motion: without this the
+                // device would stay tilted for ever.
+                auto* pad = static_cast<SDL_GameController*>(controller_);
+                if (pad &&
+                    SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad)) != ev.cdevice.which)
+                    break;
+                if (pad) SDL_GameControllerClose(pad);
+                controller_ = nullptr;
+                tilt_.stickX = tilt_.stickY = 0;
+                tilt_.changed = true;
+                break;
+            }
             default:
                 break;
         }

@@ -62,30 +62,29 @@ DecodedImage loadImage(const std::string& path) {
         out.error = file.missing ? "cannot be opened" : file.error;
         return out;
     }
-    return decodeImage(file.bytes);
+    return decodeImage(file.bytes, ImageKinds::PngOnly);
 }
 
-DecodedImage decodeImage(const std::string& bytes) {
+DecodedImage decodeImage(const std::string& bytes, ImageKinds kinds) {
     DecodedImage out;
     if (bytes.empty()) {
         out.error = "empty file";
         return out;
     }
-    // Only the formats whose headers size the sprites: PNG (the pack, the game's screenshots)
-    // and TIFF (images that emitter files embed). Left to guess, SDL_image would also run its
-    // SVG, XCF, PCX, ... readers on whatever a damaged file starts with (one of them asks for
-    // terabytes on a 40-byte file).
+    // Only PNG (and TIFF where asked): the pack and the game's own screenshots are PNG, the
+    // particle editor embeds TIFF, and the header probe that sizes sprites reads these two
+    // only. Left to guess, SDL_image would also run its SVG, XCF, PCX, ... readers on whatever
+    // a damaged file starts with (one of them asks for terabytes on a 40-byte file).
     const bool png = bytes.size() >= 8 && std::memcmp(bytes.data(), kPngSignature, 8) == 0;
-    const bool tiff = bytes.size() >= 4 && (bytes.compare(0, 4, "II*\0", 4) == 0 ||
-                                            bytes.compare(0, 4, "MM\0*", 4) == 0);
+    const bool tiff = kinds == ImageKinds::PngOrTiff && bytes.size() >= 4 &&
+                      (bytes.compare(0, 4, std::string("II*\0", 4)) == 0 ||
+                       bytes.compare(0, 4, std::string("MM\0*", 4)) == 0);
     if (!png && !tiff) {
-        out.error = "not a PNG or TIFF image";
+        out.error = kinds == ImageKinds::PngOnly ? "not a PNG file" : "not a PNG or TIFF image";
         return out;
     }
-    if (png) {
-        out.error = checkPng(bytes);
-        if (!out.error.empty()) return out;
-    }
+    if (png) out.error = checkPng(bytes);
+    if (!out.error.empty()) return out;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     SDL_Surface* raw = !rw ? nullptr : png ? IMG_LoadPNG_RW(rw) : IMG_LoadTIF_RW(rw);
     if (rw) SDL_RWclose(rw);

@@ -1,6 +1,6 @@
-// Image pixels for textures: PNG (and TIFF) images decoded with SDL2_image into 32-bit ARGB
-// surfaces (with a note whether any pixel is see-through), and the placeholder shown for images
-// that are missing or cannot be decoded.
+// Image pixels for textures: PNG files decoded with SDL2_image into 32-bit ARGB surfaces (with
+// a note whether any pixel is see-through), and the placeholder shown for images that are
+// missing or cannot be decoded.
 #pragma once
 
 #include <SDL.h>
@@ -25,17 +25,18 @@ struct DecodedImage {
     std::string error;  // why it failed
 };
 
-// Decodes the PNG or TIFF file at path. Never throws; bad or empty files, and files of any
-// other format (that the header probes could not size), give an error.
+// Decodes the PNG file at path. Never throws; bad or empty files, and files of any other
+// format, give an error.
 DecodedImage loadImage(const std::string& path);
-// Decodes an image file's bytes held in memory, with the same checks.
-DecodedImage decodeImage(const std::string& bytes);
+enum class ImageKinds { PngOnly, PngOrTiff };
+// Decodes an image file's bytes held in memory, with the same checks; TIFF too when asked
+// (the textures that emitter files carry or name).
+DecodedImage decodeImage(const std::string& bytes, ImageKinds kinds = ImageKinds::PngOnly);
 // Divides the colours of an ARGB8888 surface by their alpha (images stored premultiplied).
 void unpremultiply(SDL_Surface* argb);
 
-// Writes the surface as a PNG file at path, beside it first (every write checked, synced) and
-// then renamed over it, so a reader never finds half a file and a failed save leaves the old
-// one. Empty on success, otherwise why not.
+// Writes the surface as a PNG file at path, beside it first and then renamed over it, so a
+// reader never finds half a file. Empty on success, otherwise why not.
 std::string savePng(SDL_Surface* surface, const std::string& path);
 
 // True when some pixel of an ARGB8888 surface is not fully opaque.

@@ -54,7 +54,9 @@ TextureSlot* TextureStore::image(const Texture& tex) {
         cache = fresh;
     }
     if (!tex.missing && !slot->decodeFailed) {
-        DecodedImage img = tex.encoded ? decodeImage(*tex.encoded) : loadImage(imagePath(tex.name));
+        // Bytes held in memory come from emitter files, whose editor writes TIFF.
+        DecodedImage img = tex.encoded ? decodeImage(*tex.encoded, ImageKinds::PngOrTiff)
+                                       : loadImage(imagePath(tex.name));
         if (img.surface && tex.premultiplied) unpremultiply(img.surface.get());
         if (img.surface) {
             slot->adopt(SDL_CreateTextureFromSurface(renderer_, img.surface.get()), img.hasAlpha);

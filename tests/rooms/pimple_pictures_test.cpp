@@ -1,0 +1,39 @@
+// Pictures of the pimple room for people to look at, kept in the build's pictures/ folder: the
+// face view with its pimple, the close-up with the suction pipe half-way through mark 3, and
+// the completion popup.
+#include "common/pictures.h"
+#include "rooms/pimple_test_support.h"
+
+namespace glimmora::testing {
+namespace {
+
+class PimplePictures : public PimpleTest {};
+
+TEST_F(PimplePictures, TheFaceViewTheCloseUpMidTreatmentAndTheCompletionPopup) {
+    openOverHall(2, 4);
+    wait(0.5);
+    EXPECT_TRUE(node("texture=Pimple.png")["shown"].get<bool>());
+    keepPicture(*driver_, "pimple_face.png");
+
+    playUpTo(Step::Suction);
+    ASSERT_FALSE(HasFatalFailure());
+    pressTool(2);
+    const Pt onMark3 = fingerFor(centre(mark(3)), pimple_reach::kSuction);
+    moves(onMark3, 25);
+    EXPECT_EQ(mark(3)["opacity"], 131);
+    keepPicture(*driver_, "pimple_close_up.png");
+
+    moves(onMark3, 26);
+    moves(fingerFor(centre(mark(4)), pimple_reach::kSuction), 51);
+    lift(onMark3);
+    ASSERT_EQ(tool(3)["opacity"], 255);
+    playSteps(Step::Spray, Step::Done);
+    ASSERT_FALSE(HasFatalFailure());
+    wait(1.6);
+    const nlohmann::json board = node("texture=Complete_Popup.png");
+    EXPECT_NEAR(board["bbox"][2].get<double>(), 1.2 * board["size"][0].get<double>(), 1e-3);
+    keepPicture(*driver_, "pimple_done.png");
+}
+
+}  // namespace
+}  // namespace glimmora::testing
