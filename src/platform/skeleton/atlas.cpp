@@ -55,8 +55,13 @@ bool parseRotation(const std::string& value, int& degrees) {
     if (value == "false") return degrees = 0, true;
     float v = 0;
     if (!parseNumbers(value, &v, 1)) return false;
-    degrees = static_cast<int>(v);
-    return v == degrees && (degrees == 0 || degrees == 90 || degrees == 180 || degrees == 270);
+    // Compared as a float first: a huge number does not fit an int.
+    for (int quarter : {0, 90, 180, 270}) {
+        if (v != static_cast<float>(quarter)) continue;
+        degrees = quarter;
+        return true;
+    }
+    return false;
 }
 
 }  // namespace
