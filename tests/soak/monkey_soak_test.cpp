@@ -21,7 +21,8 @@
 namespace glimmora::testing {
 namespace {
 
-constexpr double kSeconds = 300;
+// Over the cases, more than half an hour of game time.
+constexpr double kSeconds = 150;
 
 double soakSeconds() {
     const char* given = std::getenv("GLIMMORA_SOAK_SECONDS");
@@ -78,9 +79,9 @@ TEST_P(Soak, TheMonkeyPlaysWithoutAFault) {
     if (!c.startScene.empty()) {
         EXPECT_GT(report.scenes.count(c.startScene), 0u) << "it never played " << c.startScene;
     }
-    std::printf("seed %llu: %.0f s of game time, %s\n",
+    std::printf("seed %llu: %.0f s of game time, coins %s, scenes %s\n",
                 static_cast<unsigned long long>(options.seed), report.time,
-                summary["scenes"].dump().c_str());
+                summary["coinChanges"].dump().c_str(), summary["scenes"].dump().c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(Monkey, Soak, ::testing::ValuesIn(soakCases()),

@@ -48,6 +48,17 @@ void collectNumbers(const json& j, const std::string& field, std::map<int64_t, s
     }
 }
 
+// Sprites that the game handles as buttons itself (the rooms' skip and done, a customer's
+// collect icon) have images named so.
+bool looksLikeAButton(const json& node) {
+    const json& texture = node["texture"];
+    if (!texture.is_string()) return false;
+    const std::string name = texture.get<std::string>();
+    for (const char* word : {"btn", "Btn", "Button", "Done"})
+        if (name.find(word) != std::string::npos) return true;
+    return false;
+}
+
 eng::Rect boxOf(const json& node) {
     const json& b = node["bbox"];
     if (!b.is_array() || b.size() != 4) return {};
@@ -145,7 +156,8 @@ void MonkeyHand::look() {
         const eng::Rect box = onScreen(boxOf(node));
         if (box.size.width < 1 || box.size.height < 1) continue;
         const std::string cls = node.value("class", "");
-        const bool button = cls.rfind("MenuItem", 0) == 0 && node.value("enabled", true);
+        const bool button = (cls.rfind("MenuItem", 0) == 0 && node.value("enabled", true)) ||
+                            looksLikeAButton(node);
         const auto field =
             node.contains("id") ? named.find(node["id"].get<int64_t>()) : named.end();
         const bool isNamed = field != named.end();
