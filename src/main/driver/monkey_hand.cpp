@@ -51,17 +51,18 @@ void collectNumbers(const json& j, const std::string& field, std::map<int64_t, s
 // Sprites that the game handles as buttons itself (the rooms' skip and done, a customer's
 // collect icon) have images named so.
 bool looksLikeAButton(const json& node) {
-    const json& texture = node["texture"];
-    if (!texture.is_string()) return false;
-    const std::string name = texture.get<std::string>();
+    const auto texture = node.find("texture");
+    if (texture == node.end() || !texture->is_string()) return false;
+    const std::string name = texture->get<std::string>();
     for (const char* word : {"btn", "Btn", "Button", "Done"})
         if (name.find(word) != std::string::npos) return true;
     return false;
 }
 
 eng::Rect boxOf(const json& node) {
-    const json& b = node["bbox"];
-    if (!b.is_array() || b.size() != 4) return {};
+    const auto found = node.find("bbox");
+    if (found == node.end() || !found->is_array() || found->size() != 4) return {};
+    const json& b = *found;
     for (const json& v : b)
         if (!v.is_number()) return {};
     return {b[0].get<float>(), b[1].get<float>(), b[2].get<float>(), b[3].get<float>()};
