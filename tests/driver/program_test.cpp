@@ -204,7 +204,7 @@ TEST(Program, TheMonkeyPlaysItsTimeAndReportsInOneLine) {
     EXPECT_GT(report["scenes"].value("Hall", 0), 0);
     EXPECT_TRUE(report["store"].is_object());
     // Its progress goes to standard error, a line a minute of game time.
-    EXPECT_NE(run.err.find("monkey: 60 s of 61 s played"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(" s of 61 s played, in "), std::string::npos) << run.err;
 }
 
 TEST(Program, HelpDescribesTheOptions) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
 #include <iterator>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -48,15 +49,19 @@ void collectNumbers(const json& j, const std::string& field, std::map<int64_t, s
     }
 }
 
-// Sprites that the game handles as buttons itself (the rooms' skip and done, a customer's
-// collect icon) have images named so.
-bool looksLikeAButton(const json& node) {
+bool imageNamed(const json& node, std::initializer_list<const char*> words) {
     const auto texture = node.find("texture");
     if (texture == node.end() || !texture->is_string()) return false;
     const std::string name = texture->get<std::string>();
-    for (const char* word : {"btn", "Btn", "Button", "Done"})
+    for (const char* word : words)
         if (name.find(word) != std::string::npos) return true;
     return false;
+}
+
+// Sprites that the game handles as buttons itself (the rooms' skip and done, a customer's
+// collect icon) have images named so.
+bool looksLikeAButton(const json& node) {
+    return imageNamed(node, {"btn", "Btn", "Button", "Done"});
 }
 
 eng::Rect boxOf(const json& node) {
@@ -173,7 +178,8 @@ void MonkeyHand::look() {
             weight = kSkeletonWeight;
         if (box.size.width * box.size.height >= kScreen.size.width * kScreen.size.height / 2)
             weight = std::min(weight, kBackdropWeight);
-        targets_.push_back({box, weight, button, isNamed ? field->second : std::string()});
+        targets_.push_back({box, weight, button, imageNamed(node, {"pause", "Pause"}),
+                            isNamed ? field->second : std::string()});
         totalWeight_ += weight;
     }
 }
@@ -202,10 +208,14 @@ eng::Vec2 MonkeyHand::somewhere() {
     return pointOn(targets_.back());
 }
 
+// A button for a second finger: the pause (the hall's "Levelpause.png") half the time.
 eng::Vec2 MonkeyHand::aButton() {
-    std::vector<const Target*> buttons;
-    for (const Target& t : targets_)
+    std::vector<const Target*> buttons, pauses;
+    for (const Target& t : targets_) {
         if (t.button) buttons.push_back(&t);
+        if (t.pause) pauses.push_back(&t);
+    }
+    if (!pauses.empty() && (buttons.empty() || random_.uniformReal() < 0.5)) buttons = pauses;
     if (buttons.empty()) return somewhere();
     return pointOn(*buttons[static_cast<size_t>(between(0, int(buttons.size()) - 1))]);
 }

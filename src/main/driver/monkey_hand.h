@@ -39,6 +39,7 @@ class MonkeyHand {
         eng::Rect box;  // on screen, design units
         double weight;
         bool button;
+        bool pause;         // an image named like a pause button
         std::string field;  // the layer field that names it (a customer, a tool); empty: none
     };
     struct Move {
