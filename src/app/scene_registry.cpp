@@ -10,7 +10,6 @@
 #include "rooms/mixer/mixer_view.h"
 #include "rooms/pimple/pimple_view.h"
 #include "rooms/spa/spa_view.h"
-#include "rooms/stand_in_room.h"
 
 namespace glimmora {
 
@@ -28,7 +27,6 @@ constexpr SceneEntry kScenes[] = {
     {"LevelScreen", &LevelScreen::scene},
     {"Hall", &Hall::scene},
     {"Pause_Popup", &Pause_Popup::scene},
-    {"StandInRoom", &StandInRoom::scene},
     {"SpaView", &SpaView::scene},
     {"MixerView", &MixerView::scene},
     {"PimpleView", &PimpleView::scene},

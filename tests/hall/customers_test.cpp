@@ -2,6 +2,7 @@
 // chairs of each kind of level, the callers and the entry lock, the walk out and the door.
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <set>
 
 #include "hall/hall_play.h"
@@ -23,6 +24,13 @@ class Customers : public HallPlay {
         return 0;
     }
     int toCome() const { return hall()["customersToCome"].get<int>(); }
+    // The count of customers still to come, on the counter plate.
+    std::string countText() {
+        const json labels = run("nodes class=Label layer=Hall")["nodes"];
+        for (const json& l : labels)
+            if (l["fontSize"] == 25) return l["text"];
+        return "none";
+    }
 };
 
 TEST_F(Customers, ThePanelShowsTheToolsOfTheLevel) {
@@ -112,6 +120,7 @@ TEST_F(Customers, TheFirstThreeCallsComeAtThreeElevenAndNineteenSeconds) {
         const int before = toCome();
         waitUntil(t);
         EXPECT_EQ(toCome(), before - 1) << t;
+        EXPECT_EQ(countText(), std::to_string(before - 1)) << t;
         // The one who comes in is the highest index left.
         EXPECT_EQ(toCome(), n - 1 - (t == 3.0 ? 0 : t == 11.0 ? 1 : 2));
     }
@@ -149,6 +158,39 @@ TEST_F(Customers, GirlCheckerCallsOnlyWhileFewerThanThreeAreInTheHall) {
     EXPECT_EQ(toCome(), before);
     waitUntil(26 + kFrame);
     EXPECT_EQ(toCome(), before - 1);
+}
+
+// An exit that starts while no entry is under way calls the next customer in at once, before
+// the next timed call.
+TEST_F(Customers, AnExitCallsTheNextCustomerIn) {
+    open(4, 5);
+    // Her first call at 3 s; a near chair and one treatment bring her reward before 19 s.
+    for (int tries = 0; tries < 60; ++tries) {
+        if (count("treatmentsLeft", 2) == 1 && hall()["waitSpot"][2][0].get<double>() <= 439) break;
+        reopen(4);
+    }
+    ASSERT_EQ(count("treatmentsLeft", 2), 1);
+    waitForArrival(2);
+    dragToStation(2, 1);
+    frames(20);
+    ASSERT_EQ(hall()["seatedFlag"][2], true);
+    ASSERT_LT(hallTime(), 8);
+    EXPECT_EQ(toCome(), 2) << "the seating found the entry lock of 3 s still on";
+    giveTool(1, 2);
+    const double before = now();
+    frames(1);
+    pressDone();
+    hallStart_ += now() - before - kFrame;  // the hall stood still under the room
+    run("wait 10.05");
+    EXPECT_EQ(toCome(), 1) << "the call at 11 s";
+    ASSERT_EQ(child(figure(2), 25)["visible"], true);
+    ASSERT_GT(hallTime(), 16);  // the lock of the entry at 11 s is over
+    ASSERT_LT(hallTime(), 19);
+    tapReward(2);
+    EXPECT_EQ(toCome(), 0);
+    EXPECT_EQ(countText(), "0");
+    EXPECT_EQ(hall()["entryBusy"], true);
+    EXPECT_EQ(hall()["girlsInHall"], 2);  // one walking out, one coming in
 }
 
 // The walk out: sideways to the wall (x x 0.004 s), up to the door ((712 - y) x 0.008 s), a
@@ -279,6 +321,11 @@ TEST_F(Customers, TheFirstPlayOfALevelShowsTheHintOnce) {
     waitForArrival(first);
     EXPECT_EQ(state()["store"]["isHint2"], 1);
     EXPECT_EQ(hall()["hintMode"], true);
+    // Flushed at once: the data folder as the player would leave it if she quit right here.
+    TempFolder quitHere;
+    std::filesystem::copy(folder_.path(), quitHere.path(),
+                          std::filesystem::copy_options::recursive |
+                              std::filesystem::copy_options::overwrite_existing);
     const Point from = pos(figure(first));
     // The hand points from her to station 1; its picture stands 50 to the right.
     EXPECT_EQ(hand()["opacity"], 255);
@@ -303,6 +350,13 @@ TEST_F(Customers, TheFirstPlayOfALevelShowsTheHintOnce) {
     waitForArrival(first);
     EXPECT_EQ(hall()["hintMode"], false);
     EXPECT_EQ(hand()["opacity"], 0);
+
+    driver_.reset();  // one game at a time
+    driver_ = std::make_unique<Driver>(optionsIn(quitHere));
+    EXPECT_EQ(state()["store"]["isHint2"], 1);
+    reopen(2);
+    waitForArrival(first);
+    EXPECT_EQ(hall()["hintMode"], false);
 }
 
 TEST_F(Customers, PickingUpFreezesHerPatienceAndDroppingHerAwayLetsHerWalkBack) {

@@ -117,16 +117,13 @@ void HallPlay::pressDone() {
         spa.tapDone();
     } else if (running == "PimpleView") {
         PimplePlayer(*driver_).treatToDone();
-    } else if (state()["running"] == "MixerView") {
+    } else {
+        ASSERT_EQ(running, "MixerView");
         // The whole mask; the hall stands still meanwhile, so its clock leaves the room out.
         const double start = now();
         DriverPlayer player(*driver_);
         MixerPlayer(player).playFromEntryToDone();
         hallStart_ += now() - start;
-    } else {
-        ASSERT_EQ(running, "StandInRoom");
-        run("tap 384 512");
-        frames(1);
     }
     ASSERT_EQ(state()["running"], "Hall");
 }

@@ -68,7 +68,7 @@ class HallPlay : public ::testing::Test {
     void giveTool(int k, int i) { dragTool(k, center(figure(i))); }
     // Finishes the room the tool opened: the spa or pimple room's treatment played through to
     // its Done button, the mask prepared in the mixing room (its time left out of the hall's
-    // clock), the stand-in room's Done button pressed; then runs the frame that pops it.
+    // clock); then runs the frame that pops it.
     void pressDone();
     // Seats customer i at the station and gives her every treatment she needs, pressing
     // Done in each room and waiting out each countdown; her reward shows at the end.

@@ -1,5 +1,8 @@
 // Stations, rewards and the level progress: when a station is free again, which station a
 // drop takes, rewards collected together, and the step each collection moves the bar.
+#include <algorithm>
+#include <cmath>
+
 #include "hall/hall_play.h"
 
 namespace glimmora::testing {
@@ -65,6 +68,63 @@ TEST_F(Rewards, AStationIsFreeAgainAfterFifteenPointThreeSecondsEvenIfSheStillSi
     EXPECT_EQ(progress(), 0);
     run("wait 0.2");
     EXPECT_EQ(progress(), 100);  // two steps of 50
+}
+
+// The last treatment fades the marker from 0 again, over 10 s: the station is free when the
+// later of the two fades ends.
+TEST_F(Rewards, TheLastTreatmentKeepsTheStationTakenForItsTenSeconds) {
+    struct Case {
+        const char* name;
+        double toolAfter;  // seconds between the seating and tool 1
+        bool treatmentFadeLast;
+    };
+    const Case cases[] = {
+        {"SeatingFadeEndsLast", 0.5, false},
+        {"TreatmentFadeEndsLast", 8, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open(1, 4);
+        waitForArrival(0);
+        dragToStation(0, 3);
+        ASSERT_EQ(hall()["stationOf"][0], 3);
+        const double seatedAt = hallTime();
+        waitUntil(seatedAt + c.toolAfter);
+        giveTool(1, 0);
+        const double toolAt = hallTime();  // let go in the drag's last frame
+        const double before = now();
+        frames(1);
+        pressDone();
+        hallStart_ += now() - before - kFrame;  // the hall stood still under the room
+        const double freeAt = std::max(seatedAt + 15.3, toolAt + 10);
+        EXPECT_EQ(freeAt == toolAt + 10, c.treatmentFadeLast);
+        waitUntil(freeAt - 2 * kFrame);
+        EXPECT_LT(marker(3)["opacity"].get<int>(), 255);
+        waitUntil(freeAt + kFrame);
+        EXPECT_EQ(marker(3)["opacity"], 255);
+    }
+}
+
+// The coins fly off as a burst from the finger to the coin box.
+TEST_F(Rewards, TheCollectionBurstFliesToTheCoinBox) {
+    open(1, 4);
+    serveFully(0, 1);
+    EXPECT_TRUE(run("nodes class=ParticleSystem layer=Hall")["nodes"].empty());
+    const Point p = center(child(figure(0), 25));
+    run("down " + at(p));
+    frames(1);
+    const json bursts = run("nodes class=ParticleSystem layer=Hall")["nodes"];
+    ASSERT_EQ(bursts.size(), 1u);
+    const json& burst = bursts[0];
+    EXPECT_EQ(burst["z"], 13);
+    // A frame at most into its half-second flight.
+    const double step = std::hypot(614 - p.x, 940 - p.y) / 30 + 0.5;
+    EXPECT_NEAR(burst["world"][0].get<double>(), p.x, step);
+    EXPECT_NEAR(burst["world"][1].get<double>(), p.y, step);
+    run("up " + at(p));
+    run("wait 0.5");
+    const json landed = node(burst["id"]);
+    EXPECT_EQ(landed["world"], json::parse("[614, 940]"));
 }
 
 TEST_F(Rewards, TwoTapsLessThanHalfASecondApartAddTwoSteps) {

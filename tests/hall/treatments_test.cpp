@@ -185,26 +185,145 @@ TEST_F(Treatments, OneTreatmentOnAFourToolLevelShowsOneIconAtItsPlace) {
     EXPECT_EQ(icons(first_)[0]["texture"], "DownPanelTool1.png");
 }
 
+// Where the icons sit in her bubble follows the level's tool count, not her own count.
+TEST_F(Treatments, RequestIconsStandWhereTheLevelsToolCountPutsThem) {
+    struct Case {
+        int level, treatments;
+        const char* points;
+    };
+    const Case cases[] = {
+        {1, 1, "[[56, 84]]"},
+        {3, 2, "[[36, 84], [76, 84]]"},
+        {4, 1, "[[36, 84]]"},
+        {8, 2, "[[26, 94], [86, 94]]"},
+        {12, 4, "[[36, 95], [86, 95], [36, 70], [71, 70]]"},
+    };
+    const char* images[] = {"DownPanelTool1.png", "Tool_0_PopUp.png", "Tool_1_PopUp.png",
+                            "Tool_3_PopUp.png"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("level " + std::to_string(c.level));
+        openAsking(c.level, c.treatments);
+        const json points = json::parse(c.points);
+        const json shown = icons(first_);
+        ASSERT_EQ(shown.size(), points.size());
+        for (size_t j = 0; j < points.size(); ++j) {
+            EXPECT_EQ(shown[j]["pos"], points[j]) << j;
+            EXPECT_EQ(shown[j]["texture"], images[j]) << j;
+            EXPECT_EQ(shown[j]["z"], 0) << j;
+            EXPECT_EQ(shown[j]["color"], kWhite) << j;
+        }
+    }
+}
+
+// A tool that her state does not take flies back to the panel and nothing else happens.
+TEST_F(Treatments, AToolSheCannotTakeNowFliesBackAndChangesNothing) {
+    enum class Stage { OnHerWaitingChair, InHerCountdown, WithHerReward };
+    struct Case {
+        const char* name;
+        int level;
+        Stage stage;
+        int tool;  // the one she would need next, where she needs any
+    };
+    const Case cases[] = {
+        {"NotSeatedYet", 3, Stage::OnHerWaitingChair, 2},
+        {"PatienceHiddenInHerCountdown", 3, Stage::InHerCountdown, 1},
+        {"NoTreatmentLeft", 1, Stage::WithHerReward, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open(c.level, 3);
+        const int i = hall()["customerCount"].get<int>() - 1;
+        waitForArrival(i);
+        if (c.stage == Stage::InHerCountdown) {
+            dragToStation(i, 1);
+            frames(20);
+            giveTool(2, i);
+            frames(1);
+            pressDone();
+            run("wait 2");
+        } else if (c.stage == Stage::WithHerReward) {
+            dragToStation(i, 1);
+            frames(20);
+            giveTool(1, i);
+            frames(1);
+            pressDone();
+            run("wait 10.05");
+            ASSERT_EQ(child(figure(i), 25)["visible"], true);
+        }
+        const json before = hall();
+        const Point home = pos(tool(c.tool));
+        giveTool(c.tool, i);
+        frames(1);
+        EXPECT_FALSE(inRoom());
+        const json after = hall();
+        EXPECT_EQ(after["treatmentsLeft"], before["treatmentsLeft"]);
+        EXPECT_EQ(after["levelCoins"], before["levelCoins"]);
+        EXPECT_EQ(after["selectedTool"], 0);
+        EXPECT_EQ(child(figure(i), 51)["visible"], false);
+        run("wait 0.3");
+        EXPECT_EQ(pos(tool(c.tool)).x, home.x);
+        EXPECT_EQ(pos(tool(c.tool)).y, home.y);
+    }
+}
+
 TEST_F(Treatments, FourTreatmentsEarnOneHundredAndTwentyCoinsWithADecorationEach) {
     openAsking(12, 4);
     const int i = first_;
     waitForArrival(i);
     dragToStation(i, 4);
     frames(20);
-    const char* decorations[] = {"", "Spa_Hand.png", "Tool_0_PopUp.png", "honey_haddle_1.png",
-                                 "PanelTool_3.png"};
+    // What each tool leaves on her, in her figure's space, in the order it is added. The
+    // hands and the spoon move from the frame the hall is back, hence the reach.
+    struct Piece {
+        const char* what;  // image, or the class for the steam
+        double x, y, scale, rotation;
+        int z;
+    };
+    const std::vector<Piece> decorations[] = {
+        {},
+        {{"Spa_Hand.png", -57, 105, 0.1, 90, 13}, {"Spa_Hand.png", 57, 105, 0.1, 0, 13}},
+        {{"ParticleSystem", 20, 100, 0.2, 0, 13}, {"Tool_0_PopUp.png", 20, 100, 2, 0, 13}},
+        {{"mixer_bowl_back.png", 24, 101, 0.1, 0, 3},
+         {"honey_haddle_1.png", 35, 111, 0.25, 0, 3},
+         {"oile_animation1.png", 24, 98, 0.15, 0, 3},
+         {"New_Bowl_Front.png", 24, 101, 0.1, 0, 3}},
+        {{"PanelTool_3.png", 24, 101, 1, 0, 3}},
+    };
+    const double reach = 6;
+    auto shownOnHer = [&] {
+        std::vector<json> out;
+        const json her = figure(i);
+        for (const json& n : her["children"])
+            if (n["visible"] == true &&
+                (n["class"] == "ParticleSystem" || n["z"] == 3 ||
+                 (n["z"] == 13 && n["class"] == "Sprite" && n["texture"] != "Timer_Pop_Up.png")))
+                out.push_back(n);
+        return out;
+    };
     for (int t = 4; t >= 1; --t) {
+        SCOPED_TRACE("tool " + std::to_string(t));
         giveTool(t, i);
         frames(1);
-        ASSERT_TRUE(inRoom()) << t;
+        ASSERT_TRUE(inRoom());
         pressDone();
-        const json on =
-            run(std::string("nodes texture=") + decorations[t] + " shown=true layer=Hall")["nodes"];
-        // The panel's own tool 4 counts too; the decoration is the one on her.
-        bool onHer = false;
-        for (const json& n : on) onHer = onHer || n["world"][1].get<double>() > 200;
-        EXPECT_TRUE(onHer) << decorations[t];
+        const std::vector<json> on = shownOnHer();
+        const std::vector<Piece>& expected = decorations[t];
+        ASSERT_EQ(on.size(), expected.size());
+        for (size_t k = 0; k < expected.size(); ++k) {
+            const Piece& p = expected[k];
+            const json& n = on[k];
+            EXPECT_EQ(n[n["class"] == "ParticleSystem" ? "class" : "texture"], p.what) << k;
+            EXPECT_NEAR(pos(n).x, p.x, reach) << p.what;
+            EXPECT_NEAR(pos(n).y, p.y, reach) << p.what;
+            EXPECT_NEAR(n["scale"][0].get<double>(), p.scale, 1e-6) << p.what;
+            EXPECT_NEAR(n["rotation"].get<double>(), p.rotation, 1e-6) << p.what;
+            EXPECT_EQ(n["z"], p.z) << p.what;
+        }
+        if (t == 1) {
+            EXPECT_GT(on[0]["actions"].get<int>(), 0) << "the hands rub";
+        }
         run("wait 10.05");
+        EXPECT_TRUE(shownOnHer().empty()) << "hidden after 10 s";
     }
     EXPECT_EQ(hall()["customerCoins"][i], 120);
     EXPECT_EQ(child(figure(i), 24)["text"], "120");
