@@ -22,7 +22,7 @@ namespace glimmora::testing {
 namespace {
 
 // Over the cases, more than half an hour of game time.
-constexpr double kSeconds = 150;
+constexpr double kSeconds = 160;
 
 double soakSeconds() {
     const char* given = std::getenv("GLIMMORA_SOAK_SECONDS");
