@@ -8,8 +8,11 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 
 #include "platform/engine.h"
+#include "platform/services/event_log.h"
+#include "platform/services/log_text.h"
 
 namespace fuzz {
 
@@ -59,6 +62,22 @@ eng::Engine& quietEngine() {
     options.quietLog = true;
     engine = std::make_unique<eng::Engine>(std::move(options));
     return *engine;
+}
+
+bool isLogLine(const std::string& text) {
+    if (text.find_first_of("\r\n") != std::string::npos) return false;
+    try {
+        (void)nlohmann::json(text).dump();  // refuses text that is not valid UTF-8
+        return true;
+    } catch (const nlohmann::json::exception&) {
+        return false;
+    }
+}
+
+void checkLogLines(const eng::EventLog& events) {
+    for (const eng::LogEvent& e : events.logs)
+        if (!isLogLine(e.text))
+            fail("a log line that is not one line of text: " + eng::quotedForLog(e.text, 200));
 }
 
 void fail(const std::string& what) {

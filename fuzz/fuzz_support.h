@@ -9,7 +9,8 @@
 
 namespace eng {
 class Engine;
-}
+class EventLog;
+}  // namespace eng
 
 namespace fuzz {
 
@@ -27,6 +28,11 @@ inline std::string_view bytesOf(const uint8_t* data, size_t size) {
 // scratch folder as its asset root and a "data/" folder under it as its writable folder,
 // quiet on standard error.
 eng::Engine& quietEngine();
+
+// A log line as the log keeps it: one line of valid UTF-8, whatever bytes the file held.
+bool isLogLine(const std::string& text);
+// Fails on the first log line of the engine's events that is not one.
+void checkLogLines(const eng::EventLog& events);
 
 // Stops the run with a message naming the broken expectation (libFuzzer keeps the input).
 [[noreturn]] void fail(const std::string& what);

@@ -38,7 +38,8 @@ void checkEmitter(const eng::EmitterConfig& c) {
         if (!std::isfinite(v)) fuzz::fail("emitter value not finite");
     if (c.maxParticles < 0 || c.maxParticles > 10000) fuzz::fail("maxParticles out of range");
     if (c.life < 0 || c.emissionRate < 0) fuzz::fail("negative life or rate");
-    if (c.textureFileName.empty()) fuzz::fail("emitter without a texture name");
+    if (c.textureFileName.empty() && c.textureImageData.empty())
+        fuzz::fail("emitter without a texture");
 }
 
 }  // namespace
@@ -70,6 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const eng::ParticleSystemPtr fx = eng::ParticleSystem::create("fx.plist");
     if (fx->isEmpty() != !config) fuzz::fail("particle system disagrees with the emitter reader");
     if (fx->isEmpty() && engine.events().logs.size() != 1) fuzz::fail("not one log line");
+    fuzz::checkLogLines(engine.events());
     for (int frame = 0; frame < 60 && !fx->isEmpty(); ++frame) {
         fx->update(1.f / 60);
         if (fx->getParticleCount() > static_cast<size_t>(fx->getTotalParticles()))

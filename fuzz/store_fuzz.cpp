@@ -42,12 +42,6 @@ std::string readAll(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-void checkLog(const eng::EventLog& events) {
-    for (const eng::LogEvent& e : events.logs)
-        if (e.text.find_first_of("\r\n") != std::string::npos)
-            fuzz::fail("a log line of more than one line: " + e.text);
-}
-
 // Writing what was loaded must give a file that loads to the same values.
 void checkWritesBack(const std::string& path, eng::SettingsStore& store) {
     const Values loaded = store.values();
@@ -84,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         eng::EventLog events;
         eng::Platform platform(events, "en", folder);
         eng::SettingsStore store(path, &platform);
-        checkLog(events);
+        fuzz::checkLogLines(events);
         const std::string refusedAs = (asMain ? path : path + ".prev") + ".corrupt-1";
         const bool refused = fs::exists(refusedAs);
         if (refused) {

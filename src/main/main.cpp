@@ -1,6 +1,6 @@
-// The program: parses the command line, then runs the headless driver on a script or on
-// standard input, the autoplay, or the game in a window (where there is no display, the game
-// plays level 1 by itself, headless).
+// The program: parses the command line, then runs the headless driver on a script, on standard
+// input or under the monkey player, the autoplay, or the game in a window (where there is no
+// display, the game plays level 1 by itself, headless).
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,6 +15,8 @@
 #include "main/desktop.h"
 #include "main/driver/command_line.h"
 #include "main/driver/driver.h"
+#include "main/driver/driver_json.h"
+#include "main/driver/monkey.h"
 #include "main/driver/script_runner.h"
 
 namespace {
@@ -56,9 +58,21 @@ int runHeadless(const glimmora::CommandLine& cl) {
     };
     int status = 0;
     try {
-        glimmora::Driver driver(cl.driver);
-        status = cl.script.empty() ? glimmora::runRepl(driver, std::cin, sink)
-                                   : glimmora::runScript(driver, scriptFile, sink);
+        if (cl.monkey > 0) {
+            glimmora::MonkeyOptions monkey;
+            monkey.seconds = cl.monkey;
+            monkey.startScene = cl.scene;
+            monkey.progress = [](const std::string& line) {
+                std::fprintf(stderr, "%s\n", line.c_str());
+            };
+            const glimmora::MonkeyReport report = glimmora::runMonkey(cl.driver, monkey);
+            sink(glimmora::answerLine(report.toJson()));
+            status = report.ok() ? 0 : 1;
+        } else {
+            glimmora::Driver driver(cl.driver);
+            status = cl.script.empty() ? glimmora::runRepl(driver, std::cin, sink)
+                                       : glimmora::runScript(driver, scriptFile, sink);
+        }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "glimmora: %s\n", e.what());
         status = 2;

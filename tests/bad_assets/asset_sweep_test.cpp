@@ -28,6 +28,7 @@
 #include "main/driver/driver.h"
 #include "platform/audio/sdl/sdl_audio.h"
 #include "platform/engine.h"
+#include "platform/services/log_text.h"
 
 namespace badassets {
 namespace {
@@ -132,9 +133,17 @@ SceneRun runScene(const std::string& assets, const std::string& scene, bool watc
     return run;
 }
 
-// The child's answer. Log lines may quote bytes of a damaged file that are not UTF-8: they
-// are replaced, as the driver's own answers replace them.
-std::string answerOf(const SceneRun& r) {
+// As text for the parent. A log line must be text whatever bytes the damaged file held (they
+// are written escaped): one that is not UTF-8 is the run's error.
+std::string toText(SceneRun r) {
+    for (const std::string& line : r.log) {
+        try {
+            (void)json(line).dump();
+        } catch (const json::exception&) {
+            r.error = "a log line that is not UTF-8 text: " + eng::quotedForLog(line, 400);
+            break;
+        }
+    }
     const json j = {
         {"error", r.error}, {"log", r.log}, {"opened", r.opened}, {"running", r.running}};
     return j.dump(-1, ' ', false, json::error_handler_t::replace);
@@ -187,7 +196,7 @@ TEST_P(BadAssetSweep, EveryAssetTheSceneReadsFailsQuietly) {
     for (const fs::directory_entry& e : fs::directory_iterator(packPath("")))
         if (e.is_regular_file()) fs::copy_file(e.path(), copy.path(e.path().filename()));
     const SceneRun clean =
-        fromChild(runInChild([&] { return answerOf(runScene(copy.root(), scene, true)); }));
+        fromChild(runInChild([&] { return toText(runScene(copy.root(), scene, true)); }));
     ASSERT_EQ(clean.error, "");
     ASSERT_EQ(clean.running, scene);
     // Files the pack has (manifest.json and pack.json describe the pack; they are assets too).
@@ -212,8 +221,8 @@ TEST_P(BadAssetSweep, EveryAssetTheSceneReadsFailsQuietly) {
             SCOPED_TRACE(label);
             AssetFolder pack(AssetFolder::Start::PackOverlay, AssetFolder::Place::Memory);
             pack.write(file, damaged(file, damage));
-            const SceneRun run = fromChild(
-                runInChild([&] { return answerOf(runScene(pack.root(), scene, false)); }));
+            const SceneRun run =
+                fromChild(runInChild([&] { return toText(runScene(pack.root(), scene, false)); }));
             ASSERT_EQ(run.error, "");
             EXPECT_EQ(run.running, scene) << "the scene did not stay";
             // Said once per read that failed: at least once, never more often than the clean

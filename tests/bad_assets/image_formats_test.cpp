@@ -10,6 +10,7 @@
 #include <string>
 
 #include "bad_assets/asset_folder.h"
+#include "bad_assets/child_run.h"
 #include "platform/core/png_image_source.h"
 #include "platform/render/sdl/image_loader.h"
 
@@ -64,6 +65,18 @@ TEST(ImageFormats, OnlyPngFilesDecodeWhateverTheirName) {
             EXPECT_EQ(img.error, "not a PNG file");
         }
     }
+}
+
+// Found by the image fuzz target: SDL_image's TIFF reader allocates what the directory says
+// (here 64259 x 53509 pixels, 14 GB) before it looks at the data. Emitter textures are decoded
+// from memory, TIFF included: such a size is refused first, as a PNG's is. In a child whose
+// memory is capped, so that the allocation could not take the machine down.
+TEST(ImageFormats, AnEmbeddedTiffAskingForGigabytesIsRefusedBeforeDecoding) {
+    const std::string bytes = fuzzRegression("tiff-asking-fourteen-gigabytes.tiff");
+    const ChildRun run = runInChild(
+        [&] { return eng::sdl::decodeImage(bytes, eng::sdl::ImageKinds::PngOrTiff).error; });
+    ASSERT_TRUE(run.finished) << run.how;
+    EXPECT_EQ(run.output, "implausible image size");
 }
 
 }  // namespace

@@ -183,6 +183,15 @@ TEST(Program, BadOptionsAreRefusedWithStatusTwo) {
         "--demo 1 --autoplay 1",
         "--headless --repl --fps",
         "--headless --repl --no-pictures",
+        "--headless --autoplay 1 --monkey 10",
+        "--headless --monkey 0",
+        "--headless --monkey -5",
+        "--headless --monkey abc",
+        "--headless --monkey",
+        "--headless --monkey 10 --repl",
+        "--headless --monkey 10 --no-launch",
+        "--headless --monkey 10 --scene NoSuchRoom",
+        "--monkey 10",
     };
     for (const char* args : cases) {
         SCOPED_TRACE(args);
@@ -194,15 +203,32 @@ TEST(Program, BadOptionsAreRefusedWithStatusTwo) {
     }
 }
 
+TEST(Program, TheMonkeyPlaysItsTimeAndReportsInOneLine) {
+    TempFolder data;
+    const ProgramRun run = runProgram(
+        data, "--headless --monkey 61 --seed 4 --scene Hall --data '" + data.path() + "'");
+    EXPECT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(run.lines.size(), 1u);
+    const json report = json::parse(run.lines[0], nullptr, false);
+    ASSERT_TRUE(report.is_object()) << run.lines[0];
+    EXPECT_EQ(report["ok"], true) << report.dump(1);
+    EXPECT_EQ(report["seed"], 4);
+    EXPECT_GE(report["time"].get<double>(), 61.0);
+    EXPECT_GT(report["scenes"].value("Hall", 0), 0);
+    EXPECT_TRUE(report["store"].is_object());
+    // Its progress goes to standard error, a line a minute of game time.
+    EXPECT_NE(run.err.find(" s of 61 s played, in "), std::string::npos) << run.err;
+}
+
 TEST(Program, HelpDescribesTheOptions) {
     TempFolder folder;
     const ProgramRun run = runProgram(folder, "--help");
     EXPECT_EQ(run.status, 0);
     std::string all;
     for (const auto& l : run.lines) all += l + "\n";
-    for (const char* option :
-         {"--headless", "--script", "--repl", "--window", "--data", "--assets", "--seed",
-          "--device-lang", "--no-launch", "--tilt-keys", "--scene", "--autoplay", "--demo"})
+    for (const char* option : {"--headless", "--script", "--repl", "--window", "--data", "--assets",
+                               "--seed", "--device-lang", "--no-launch", "--tilt-keys", "--scene",
+                               "--autoplay", "--demo", "--monkey"})
         EXPECT_NE(all.find(option), std::string::npos) << option;
 }
 

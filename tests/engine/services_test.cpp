@@ -216,6 +216,17 @@ TEST(Platform, LogFormatsRecordsAndKeepsLongLines) {
     EXPECT_EQ(p.getWritablePath(), "/tmp/somewhere/");
 }
 
+TEST(Platform, ALogLineIsOneLineOfTextWhateverItQuotes) {
+    EventLog log;
+    eng::Platform p(log, "en", "/tmp/");
+    p.setQuietStderr(true);
+    p.log("image \"%s\" is missing", "Gir\x94\nl\xc3\xa9.png");
+    p.logLine("two\r\nlines\n");
+    ASSERT_EQ(log.logs.size(), 2u);
+    EXPECT_EQ(log.logs[0].text, "image \"Gir\\x94\\x0al\xc3\xa9.png\" is missing");
+    EXPECT_EQ(log.logs[1].text, "two\\x0d\\x0alines");
+}
+
 TEST(Platform, LogWritesToStderrUnlessQuiet) {
     EventLog log;
     eng::Platform p(log, "en", "/tmp/");

@@ -375,6 +375,9 @@ TEST(SkeletonBadFileTest, EachGivesOneLogLineAndAnEmptySkeleton) {
         {"region missing", json, atlas.substr(0, atlas.find("lower"))},
         {"region number garbled", json, replaced(atlas, "xy: 20, 4", "xy: twenty, 4")},
         {"region turned by an eighth", json, replaced(atlas, "rotate: false", "rotate: 45")},
+        // Past what an int holds (found by the atlas fuzz target).
+        {"region turned past counting", json,
+         replaced(atlas, "rotate: false", "rotate: 90777777777777777777777777777777")},
         // Upright the region would fit (y 15 + 10); turned it needs 20 rows from y 15.
         {"turned footprint outside its page", json,
          replaced(replaced(atlas, "rotate: false", "rotate: true"), "xy: 0, 0", "xy: 0, 15")},

@@ -67,7 +67,9 @@ TEST_P(RefusedSaves, TheGamePlaysOnAndSaysEachRefusedSaveOnce) {
         [&] { childDriver = std::make_unique<glimmora::Driver>(optionsFor(writable.root())); },
         [](int report) {
             playSaveRound(report);
-            writeReport(report, json(logOf(*childDriver)).dump());
+            writeReport(
+                report,
+                json(logOf(*childDriver)).dump(-1, ' ', false, json::error_handler_t::replace));
         },
         [&](long, const std::string& line) {
             std::istringstream words(line);
@@ -104,7 +106,7 @@ TEST_P(RefusedSaves, TheGamePlaysOnAndSaysEachRefusedSaveOnce) {
                 left.erase("filler");
                 out["kept"] = left == saved;
             }
-            writeReport(report, out.dump());
+            writeReport(report, out.dump(-1, ' ', false, json::error_handler_t::replace));
         });
     ASSERT_TRUE(refused.finished) << refused.how << "\n" << refused.report;
     const json out = json::parse(refused.report.substr(refused.report.find('{')));

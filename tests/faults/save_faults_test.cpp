@@ -46,7 +46,8 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 constexpr long kSampleOneIn = 7;
-constexpr int kSampleRounds = 2, kFullRounds = 8;
+// The full run: every save call of 13 rounds, over a thousand kills.
+constexpr int kSampleRounds = 2, kFullRounds = 13;
 
 bool killAtEveryCall() {
     const char* all = std::getenv("GLIMMORA_SAVE_KILLS");
@@ -74,7 +75,7 @@ json startAgain(const std::string& folder) {
             for (const eng::LogEvent& e : childDriver->engine().events().logs)
                 if (e.text.rfind("settings:", 0) == 0) lines.push_back(e.text);
             out["settingsLog"] = lines;
-            writeReport(report, out.dump());
+            writeReport(report, out.dump(-1, ' ', false, json::error_handler_t::replace));
         });
     if (!run.finished) return {{"error", run.how}};
     return json::parse(run.report, nullptr, false);

@@ -11,7 +11,8 @@ namespace glimmora {
 
 namespace {
 
-constexpr int kMaxWindowSide = 16384;  // pixels
+constexpr int kMaxWindowSide = 16384;      // pixels
+constexpr double kMaxMonkeySeconds = 1e6;  // game time; about eleven days
 constexpr int kLevels = 20;
 
 // "N" or "N-M", levels 1 to 20, N not above M.
@@ -54,12 +55,15 @@ bool isLanguageCode(const std::string& code) {
 }  // namespace
 
 std::string usageText() {
-    return "usage: glimmora [--headless (--script FILE | --repl)] [options]\n"
+    return "usage: glimmora [--headless (--script FILE | --repl | --autoplay [LEVELS] |\n"
+           "                  --monkey SECONDS)] [options]\n"
            "\n"
            "  --headless          no window; the game runs on the frame clock, driven by text\n"
            "  --script FILE       run the commands of FILE, one answer line each, then exit\n"
            "                      (0 when every command succeeded; stops at the first failure)\n"
            "  --repl              read commands from standard input until end of input or quit\n"
+           "  --monkey SECONDS    play SECONDS of game time with random moves, watching for\n"
+           "                      faults; one JSON report line (exit 1 when a fault was seen)\n"
            "  --window WxH        window size in pixels given to the launch (default 768x1024)\n"
            "  --data DIR          writable folder: settings store, screenshots\n"
            "                      (default $XDG_DATA_HOME/glimmora or ~/.local/share/glimmora)\n"
@@ -68,8 +72,8 @@ std::string usageText() {
            "  --device-lang CODE  language code the device reports (default en)\n"
            "  --no-launch         do not launch at start; wait for the launch command\n"
            "  --tilt-keys         report a device tilted with the arrow keys, as the window does\n"
-           "  --scene CLASS       the window opens at that scene after the launch (a room, to\n"
-           "                      try it); scripts use the scene command instead\n"
+           "  --scene CLASS       the window (or the monkey) starts at that scene after the\n"
+           "                      launch (a room, to try it); scripts use the scene command\n"
            "  --autoplay [LEVELS] with --headless: the game plays itself through the levels\n"
            "                      (N or N-M, default 1-20), showing its progress and keeping\n"
            "                      pictures; in a fresh folder of its own unless --data is given\n"
@@ -151,6 +155,15 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
                 return std::nullopt;
             }
             cl.script = v;
+        } else if (name == "--monkey") {
+            if (!value(v)) return std::nullopt;
+            auto seconds = parseNumber(v);
+            if (!seconds || !(*seconds > 0) || *seconds > kMaxMonkeySeconds) {
+                error = "--monkey needs seconds of game time, more than 0 and at most 1000000: '" +
+                        v + "'";
+                return std::nullopt;
+            }
+            cl.monkey = *seconds;
         } else if (name == "--window") {
             if (!value(v)) return std::nullopt;
             if (!parseWindow(v, cl.driver.windowWidth, cl.driver.windowHeight)) {
@@ -203,24 +216,31 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
     }
     if (cl.help) return cl;
     cl.repl = repl;
-    if (cl.repl && !cl.script.empty()) {
-        error = "--repl and --script exclude each other";
+    const int modes = int(cl.repl) + int(!cl.script.empty()) + int(cl.monkey > 0);
+    if (modes > 1) {
+        error = "--script, --repl and --monkey exclude each other";
         return std::nullopt;
     }
-    if (!cl.headless && (cl.repl || !cl.script.empty() || !cl.driver.launch)) {
-        error = "--script, --repl and --no-launch need --headless";
+    if (!cl.headless && (modes > 0 || !cl.driver.launch)) {
+        error = "--script, --repl, --monkey and --no-launch need --headless";
         return std::nullopt;
     }
-    if (cl.headless && !cl.scene.empty()) {
-        error = "--scene is for the window; a script opens a scene with the scene command";
+    if (cl.monkey > 0 && !cl.driver.launch) {
+        error = "--monkey launches the game itself: it takes no --no-launch";
+        return std::nullopt;
+    }
+    if (cl.headless && cl.monkey == 0 && !cl.scene.empty()) {
+        error =
+            "--scene is for the window or --monkey; a script opens a scene with the scene "
+            "command";
         return std::nullopt;
     }
     if (cl.autoplay && cl.demo) {
         error = "--autoplay and --demo exclude each other (--autoplay is the headless one)";
         return std::nullopt;
     }
-    if (cl.autoplay && (!cl.headless || cl.repl || !cl.script.empty() || !cl.driver.launch)) {
-        error = "--autoplay needs --headless, without --script, --repl or --no-launch";
+    if (cl.autoplay && (!cl.headless || modes > 0 || !cl.driver.launch)) {
+        error = "--autoplay needs --headless, without --script, --repl, --monkey or --no-launch";
         return std::nullopt;
     }
     if (!cl.pictures && !cl.autoplay && !cl.demo) {
@@ -235,8 +255,8 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
         error = "--demo is for the window, without --headless or --scene";
         return std::nullopt;
     }
-    if (cl.headless && !cl.repl && cl.script.empty() && !cl.autoplay) {
-        error = "--headless needs --script FILE, --repl or --autoplay";
+    if (cl.headless && modes == 0 && !cl.autoplay) {
+        error = "--headless needs --script FILE, --repl, --autoplay or --monkey SECONDS";
         return std::nullopt;
     }
     return cl;

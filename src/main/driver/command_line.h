@@ -15,6 +15,7 @@ struct CommandLine {
     bool headless = false;
     bool repl = false;
     std::string script;  // empty: none
+    double monkey = 0;   // seconds of game time for the monkey player; 0: none
     std::string scene;   // the window opens at this scene's layer class; empty: the splash
     // The game plays itself over a range of levels: headless (--autoplay) or in the window
     // (--demo).

@@ -4,10 +4,12 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "platform/services/event_log.h"
+#include "platform/services/log_text.h"
 
 namespace eng {
 
@@ -40,8 +42,12 @@ void Platform::log(const char* fmt, ...) {
 }
 
 void Platform::logLine(const std::string& line) {
-    std::string text = line;
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    std::string_view trimmed = line;
+    while (!trimmed.empty() && (trimmed.back() == '\n' || trimmed.back() == '\r'))
+        trimmed.remove_suffix(1);
+    // Names and messages in a line may come from a damaged file: one line of text whatever
+    // bytes they held.
+    std::string text = escapedForLog(trimmed);
     if (!quiet_) std::fprintf(stderr, "%s\n", text.c_str());
     events_.add(LogEvent{0, std::move(text)});
 }

@@ -13,7 +13,8 @@ class Platform {
   public:
     Platform(EventLog& log, std::string deviceLanguage, std::string writablePath);
 
-    // printf-style; one line to the event log and to standard error.
+    // printf-style; one line to the event log and to standard error. Line breaks, control
+    // bytes and bytes that are not UTF-8 inside it are written as \xNN (log_text.h).
     void log(const char* fmt, ...) __attribute__((format(printf, 2, 3)));
     void logLine(const std::string& line);
     // Recorded, then shown by the back-end's presenter if one is set (desktop: non-blocking).

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/services/log_text.h"
+
 namespace eng {
 
 namespace {
@@ -53,8 +55,13 @@ bool parseRotation(const std::string& value, int& degrees) {
     if (value == "false") return degrees = 0, true;
     float v = 0;
     if (!parseNumbers(value, &v, 1)) return false;
-    degrees = static_cast<int>(v);
-    return v == degrees && (degrees == 0 || degrees == 90 || degrees == 180 || degrees == 270);
+    // Compared as a float first: a huge number does not fit an int.
+    for (int quarter : {0, 90, 180, 270}) {
+        if (v != static_cast<float>(quarter)) continue;
+        degrees = quarter;
+        return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -97,7 +104,7 @@ std::optional<Atlas> Atlas::parse(const std::string& text, std::string& error) {
             float v[4] = {0, 0, 0, 0};
             const auto numbers = [&](size_t count) {
                 if (parseNumbers(value, v, count)) return true;
-                error = where + ": bad " + key + " '" + value + "'";
+                error = where + ": bad " + quotedForLog(key) + " " + quotedForLog(value);
                 return false;
             };
             if (!regionOpen) {
@@ -105,7 +112,7 @@ std::optional<Atlas> Atlas::parse(const std::string& text, std::string& error) {
                 if (key == "size") {
                     if (!numbers(2)) return std::nullopt;
                     if (v[0] < 0 || v[1] < 0) {
-                        error = where + ": bad page size '" + value + "'";
+                        error = where + ": bad page size " + quotedForLog(value);
                         return std::nullopt;
                     }
                     page.size = {v[0], v[1]};
@@ -117,8 +124,8 @@ std::optional<Atlas> Atlas::parse(const std::string& text, std::string& error) {
             AtlasRegion& region = atlas.regions_.back();
             if (key == "rotate") {
                 if (!parseRotation(value, region.rotation)) {
-                    error = where + ": region '" + region.name + "' is rotated by '" + value +
-                            "', not a quarter turn";
+                    error = where + ": region " + quotedForLog(region.name) + " is rotated by " +
+                            quotedForLog(value) + ", not a quarter turn";
                     return std::nullopt;
                 }
                 continue;
@@ -130,7 +137,7 @@ std::optional<Atlas> Atlas::parse(const std::string& text, std::string& error) {
             if (!numbers(count)) return std::nullopt;
             const bool negative = v[0] < 0 || v[1] < 0 || v[2] < 0 || v[3] < 0;
             if (negative && key != "offset" && key != "offsets") {
-                error = where + ": bad " + key + " '" + value + "'";
+                error = where + ": bad " + quotedForLog(key) + " " + quotedForLog(value);
                 return std::nullopt;
             }
             if (key == "xy" || key == "bounds") region.x = v[0], region.y = v[1];
@@ -160,20 +167,20 @@ std::optional<Atlas> Atlas::parse(const std::string& text, std::string& error) {
     for (size_t i = 0; i < atlas.regions_.size(); ++i) {
         AtlasRegion& r = atlas.regions_[i];
         if (!seen[i].size) {
-            error = "region '" + r.name + "' has no size";
+            error = "region " + quotedForLog(r.name) + " has no size";
             return std::nullopt;
         }
         if (!seen[i].original) r.originalWidth = r.width, r.originalHeight = r.height;
         if (r.offsetX < 0 || r.offsetY < 0 || r.offsetX + r.width > r.originalWidth + 0.5f ||
             r.offsetY + r.height > r.originalHeight + 0.5f) {
-            error = "region '" + r.name + "' does not fit in its original size";
+            error = "region " + quotedForLog(r.name) + " does not fit in its original size";
             return std::nullopt;
         }
         const Size page = atlas.pages_[r.page].size;
         const Rect f = r.footprint();
         if (page.width > 0 && page.height > 0 &&
             (f.maxX() > page.width || f.maxY() > page.height)) {
-            error = "region '" + r.name + "' lies outside its page";
+            error = "region " + quotedForLog(r.name) + " lies outside its page";
             return std::nullopt;
         }
     }

@@ -4,6 +4,7 @@
 
 #include "platform/engine.h"
 #include "platform/services/asset_limits.h"
+#include "platform/services/log_text.h"
 #include "platform/services/regular_file.h"
 #include "platform/skeleton/json_fields.h"
 #include "platform/skeleton/skeleton_reader.h"
@@ -42,7 +43,8 @@ std::shared_ptr<SkeletonData> SkeletonData::parse(const std::string& jsonText, c
         if (skipped) *skipped = reader.skippedLine();
         return data;
     } catch (const std::exception& e) {
-        error = e.what();
+        // A parse error shows the bytes the reader stopped at, whatever they were.
+        error = escapedForLog(e.what());
         return nullptr;
     }
 }

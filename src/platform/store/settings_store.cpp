@@ -484,7 +484,7 @@ void SettingsStore::load() {
         // The files were not judged: saving over them could replace good progress.
         values_.clear();
         untrusted_ = true;
-        note(std::string("settings: could not load ") + path_ + " (" + e.what() +
+        note(std::string("settings: could not load ") + path_ + " (" + escapedForLog(e.what()) +
              "); starting empty, and saving nothing over it");
     }
 }

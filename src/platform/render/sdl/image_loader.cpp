@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/core/image_header.h"
 #include "platform/render/sdl/font_library.h"
 #include "platform/services/asset_limits.h"
 #include "platform/services/file_write.h"
@@ -53,6 +54,18 @@ std::string checkPng(const std::string& b) {
     return "truncated PNG";
 }
 
+// SDL_image's TIFF reader allocates the whole picture as its directory says, whatever the
+// data holds: the size must be one the header reader takes, and not huge.
+std::string checkTiff(const std::string& b) {
+    Size size;
+    std::string error;
+    if (!imageSizeOf(b, size, error) || uint64_t(size.width) * uint64_t(size.height) > kMaxPixels)
+        return error.find("implausible") != std::string::npos || error.empty()
+                   ? "implausible image size"
+                   : "not a whole TIFF header";
+    return {};
+}
+
 }  // namespace
 
 DecodedImage loadImage(const std::string& path) {
@@ -83,7 +96,7 @@ DecodedImage decodeImage(const std::string& bytes, ImageKinds kinds) {
         out.error = kinds == ImageKinds::PngOnly ? "not a PNG file" : "not a PNG or TIFF image";
         return out;
     }
-    if (png) out.error = checkPng(bytes);
+    out.error = png ? checkPng(bytes) : checkTiff(bytes);
     if (!out.error.empty()) return out;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     SDL_Surface* raw = !rw ? nullptr : png ? IMG_LoadPNG_RW(rw) : IMG_LoadTIF_RW(rw);

@@ -1,0 +1,16 @@
+// A skeleton's two files as the game loads and plays them: the atlas and the skeleton JSON
+// parsed, then loaded from the scratch folder into a skeleton node that plays each of its
+// animations (skins and setup pose included), moved, boxed and drawn for a second of game time.
+#pragma once
+
+#include <string>
+
+namespace fuzz {
+
+void playSkeleton(const std::string& json, const std::string& atlas);
+
+// Every ".atlas" of the built pack and of the atlas seeds, one after the other: an atlas with
+// the regions any seed skeleton names.
+const std::string& knownAtlases();
+
+}  // namespace fuzz

@@ -1,0 +1,91 @@
+// The monkey player let loose: from the launch (on a fresh install and with every level open)
+// and from every scene of the game, with a seed of its own each. No run may see a fault (a
+// scene stack that grows, coins changed other than by a reward or a skip, progress lost, a
+// settings file that does not read back as the game left it); under the sanitizer build a
+// memory fault or undefined behaviour ends the test. Each case plays kSeconds of game time, or
+// GLIMMORA_SOAK_SECONDS, with its seed moved by GLIMMORA_SOAK_SEED_BASE (the long soak, see
+// docs/robustness.md).
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/scene_registry.h"
+#include "driver/driver_test_support.h"
+#include "main/driver/monkey.h"
+#include "platform/store/settings_store.h"
+
+namespace glimmora::testing {
+namespace {
+
+// Over the cases, more than half an hour of game time.
+constexpr double kSeconds = 160;
+
+double soakSeconds() {
+    const char* given = std::getenv("GLIMMORA_SOAK_SECONDS");
+    const double s = given ? std::atof(given) : 0;
+    return s > 0 ? s : kSeconds;
+}
+
+// Added to every case's seed, so that a long soak can try other runs than the tests do.
+uint64_t seedBase() {
+    const char* given = std::getenv("GLIMMORA_SOAK_SEED_BASE");
+    return given ? std::strtoull(given, nullptr, 10) : 0;
+}
+
+struct SoakCase {
+    std::string name;
+    uint64_t seed;
+    std::string startScene;  // empty: from the launch
+    bool allLevelsOpen;      // a player who has opened every level
+};
+
+std::vector<SoakCase> soakCases() {
+    std::vector<SoakCase> cases = {{"FreshInstall", 1, "", false},
+                                   {"AllLevelsOpen", 2, "", true},
+                                   {"AllLevelsOpenAgain", 3, "", true}};
+    uint64_t seed = 10;
+    for (const std::string& scene : sceneClasses())
+        cases.push_back({"From" + scene, seed++, scene, true});
+    return cases;
+}
+
+void PrintTo(const SoakCase& c, std::ostream* out) {
+    *out << c.name << " (seed " << c.seed << ")";
+}
+
+class Soak : public ::testing::TestWithParam<SoakCase> {};
+
+TEST_P(Soak, TheMonkeyPlaysWithoutAFault) {
+    const SoakCase& c = GetParam();
+    TempFolder folder;
+    if (c.allLevelsOpen) {
+        eng::SettingsStore store(folder.path() + "settings.json", nullptr);
+        store.setIntegerForKey("EnableLevel", 20);
+        ASSERT_TRUE(store.flushNow());
+    }
+    DriverOptions options = optionsIn(folder);
+    options.seed = c.seed + seedBase();
+    MonkeyOptions monkey;
+    monkey.seconds = soakSeconds();
+    monkey.startScene = c.startScene;
+    const MonkeyReport report = runMonkey(options, monkey);
+    const nlohmann::json summary = report.toJson();
+    EXPECT_TRUE(report.ok()) << summary.dump(1);
+    EXPECT_GE(report.time, monkey.seconds);
+    if (!c.startScene.empty()) {
+        EXPECT_GT(report.scenes.count(c.startScene), 0u) << "it never played " << c.startScene;
+    }
+    std::printf("seed %llu: %.0f s of game time, coins %s, scenes %s\n",
+                static_cast<unsigned long long>(options.seed), report.time,
+                summary["coinChanges"].dump().c_str(), summary["scenes"].dump().c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Monkey, Soak, ::testing::ValuesIn(soakCases()),
+                         [](const auto& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace glimmora::testing
