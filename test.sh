@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the game and runs the whole test suite twice: a normal build, then under
 # AddressSanitizer and UndefinedBehaviorSanitizer (the monkey soak among them); then fuzzes every
-# file loader for a bounded time (GLIMMORA_FUZZ_SECONDS per target, default 10, the targets side
+# file loader for a bounded time (GLIMMORA_FUZZ_SECONDS per target, default 60, the targets side
 # by side) in a clang build. The long runs are in docs/robustness.md.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -18,8 +18,9 @@ cmake --build build/asan -j "$jobs"
 (cd build/asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --output-on-failure -j "$jobs")
 
-# Short, so that the whole script stays within a quarter of an hour on two cores.
-fuzz_seconds=${GLIMMORA_FUZZ_SECONDS:-10}
+# A minute per target; the targets run side by side, so this adds about a minute on many cores
+# and a few on two.
+fuzz_seconds=${GLIMMORA_FUZZ_SECONDS:-60}
 cmake -S . -B build/fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
   -DGLIMMORA_FUZZ=ON -DGLIMMORA_TESTS=OFF -DGLIMMORA_BENCH=OFF -DGLIMMORA_WERROR=ON \
   -DGLIMMORA_FUZZ_SECONDS="$fuzz_seconds"
