@@ -4,6 +4,7 @@
 // triangles with bad indices, and the window scaling of exact fit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -196,9 +197,37 @@ class TriangleNode : public eng::Node {
     }
 };
 
-// Two squares of two triangles each: the first triangle of a square is its lower right half,
-// the second its upper left half. Triangles with an index out of range are skipped, the rest
-// drawn; indices past the last whole triangle are ignored.
+// Two squares of two triangles each, from y 400 to 500, their left sides at these x: with
+// indices 0 1 2, 0 2 3 for the first, the first triangle of a square is its lower right half,
+// the second its upper left half.
+constexpr float kSquareLeft[] = {100, 300};
+
+std::vector<eng::TexturedVertex> twoSquares() {
+    std::vector<eng::TexturedVertex> vertices;
+    for (const float x : kSquareLeft) {
+        for (const eng::Vec2 corner :
+             {eng::Vec2(0, 0), eng::Vec2(1, 0), eng::Vec2(1, 1), eng::Vec2(0, 1)}) {
+            vertices.push_back(
+                {{x + 100 * corner.x, 400 + 100 * corner.y}, {8 * corner.x, 8 * corner.y}});
+        }
+    }
+    return vertices;
+}
+
+// Each half square white where drawn, black where not.
+void expectHalvesDrawn(const Image& shot, const std::vector<bool>& drawn, const std::string& what) {
+    ASSERT_TRUE(shot.valid());
+    for (size_t t = 0; t < drawn.size(); ++t) {
+        const float x = kSquareLeft[t / 2] + (t % 2 == 0 ? 75 : 25);
+        const float y = 400 + (t % 2 == 0 ? 25 : 75);
+        const int shade = drawn[t] ? 255 : 0;
+        expectNear(rgbOf(shot.at(static_cast<int>(x), static_cast<int>(1024 - y))),
+                   {shade, shade, shade}, 4, what + ": triangle " + std::to_string(t));
+    }
+}
+
+// Triangles with an index out of range are skipped, the rest drawn; indices past the last
+// whole triangle are ignored.
 TEST(Meshes, TrianglesOutOfRangeAreSkippedAndTheRestDrawn) {
     struct Case {
         const char* what;
@@ -215,31 +244,59 @@ TEST(Meshes, TrianglesOutOfRangeAreSkippedAndTheRestDrawn) {
          {0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7, 0, 1},
          {true, true, true, true}},
     };
-    const float left[] = {100, 300};  // the squares' left sides; both from y 400 to 500
     for (const Case& c : cases) {
         RenderWorld world;
         auto scene = eng::Scene::create();
         auto mesh = std::make_shared<TriangleNode>();
-        for (const float x : left) {
-            for (const eng::Vec2 corner :
-                 {eng::Vec2(0, 0), eng::Vec2(1, 0), eng::Vec2(1, 1), eng::Vec2(0, 1)}) {
-                mesh->vertices.push_back(
-                    {{x + 100 * corner.x, 400 + 100 * corner.y}, {8 * corner.x, 8 * corner.y}});
-            }
-        }
+        mesh->vertices = twoSquares();
         mesh->indices = c.indices;
         scene->addChild(mesh);
         world.show(scene);
-        const Image shot = world.screenshot();
-        ASSERT_TRUE(shot.valid());
-        for (size_t t = 0; t < c.drawn.size(); ++t) {
-            const float x = left[t / 2] + (t % 2 == 0 ? 75 : 25);
-            const float y = 400 + (t % 2 == 0 ? 25 : 75);
-            const int shade = c.drawn[t] ? 255 : 0;
-            expectNear(rgbOf(shot.at(static_cast<int>(x), static_cast<int>(1024 - y))),
-                       {shade, shade, shade}, 4,
-                       std::string(c.what) + ": triangle " + std::to_string(t));
-        }
+        expectHalvesDrawn(world.screenshot(), c.drawn, c.what);
+    }
+}
+
+// A mesh's buffers refilled in place from frame to frame (other triangles, a bad index, fewer
+// vertices) draw what they hold now, whatever the renderer made of them before.
+TEST(Meshes, ABufferRefilledInPlaceDrawsWhatItHoldsNow) {
+    struct Step {
+        const char* what;
+        std::vector<uint16_t> indices;  // always 12, written over the same buffer
+        size_t vertices;                // the mesh's first ones kept
+        std::vector<bool> drawn;        // per triangle, as above
+    };
+    const Step steps[] = {
+        {"the first square twice",
+         {0, 1, 2, 0, 2, 3, 0, 1, 2, 0, 2, 3},
+         8,
+         {true, true, false, false}},
+        {"the second square twice",
+         {4, 5, 6, 4, 6, 7, 4, 5, 6, 4, 6, 7},
+         8,
+         {false, false, true, true}},
+        {"one index out of range",
+         {4, 5, 6, 4, 6, 7, 0, 1, 2, 0, 2, 99},
+         8,
+         {true, false, true, true}},
+        {"both squares", {0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7}, 8, {true, true, true, true}},
+        {"the second square's vertices gone",
+         {0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7},
+         4,
+         {true, true, false, false}},
+    };
+    RenderWorld world;
+    auto scene = eng::Scene::create();
+    auto mesh = std::make_shared<TriangleNode>();
+    const std::vector<eng::TexturedVertex> all = twoSquares();
+    mesh->indices.resize(12);
+    const uint16_t* buffer = mesh->indices.data();
+    scene->addChild(mesh);
+    world.show(scene);
+    for (const Step& s : steps) {
+        std::copy(s.indices.begin(), s.indices.end(), mesh->indices.begin());
+        mesh->vertices.assign(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(s.vertices));
+        ASSERT_EQ(mesh->indices.data(), buffer);
+        expectHalvesDrawn(world.screenshot(), s.drawn, s.what);
     }
 }
 

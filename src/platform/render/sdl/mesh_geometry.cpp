@@ -1,11 +1,11 @@
-// Most triangles go to SDL as they are, sharing their vertices; only those reaching far past
-// the output are cut to it, each into a small fan of its own.
+// Most triangles go to SDL as they are (for the software renderer every other one on a copy of
+// the vertices); only those reaching far past the output are cut to it, each into a small fan
+// of its own.
 #include "platform/render/sdl/mesh_geometry.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstring>
 #include <limits>
 
 namespace eng::sdl {
@@ -121,68 +121,87 @@ void addClipped(MeshGeometry& out, const MeshTarget& t, const SDL_Vertex& a, con
     }
 }
 
-// A coordinate's bits without its sign: equal for any two equal coordinates (0 and -0 too),
-// so that flat edges are found by comparing integers, quicker than comparing floats.
-// Mirrored coordinates match as well; they only cost the exact check.
-uint32_t magnitudeBits(float f) {
-    uint32_t bits;
-    std::memcpy(&bits, &f, sizeof bits);
-    return bits & 0x7fffffffu;
+// The largest index of the triangles (whole ones only).
+uint16_t topIndex(const uint16_t* indices, size_t count) {
+    uint16_t top = 0;
+    for (size_t k = 0; k < count; ++k) top = std::max(top, indices[k]);
+    return top;
 }
 
-bool anyEqual(uint32_t a, uint32_t b, uint32_t c) {
-    return a == b || b == c || c == a;
-}
-
-// True when every triangle can go to SDL as the caller gave it: in range, and no upright
-// corner of a turned image among them. Such a corner needs a flat edge and an upright one:
-// most triangles have neither, and only those with both get the exact check.
-bool allPlain(const std::vector<SDL_Vertex>& v, const uint16_t* indices, size_t indexCount) {
-    const size_t n = v.size();
-    for (size_t k = 0; k + 2 < indexCount; k += 3) {
-        const uint16_t i0 = indices[k], i1 = indices[k + 1], i2 = indices[k + 2];
-        if (i0 >= n || i1 >= n || i2 >= n) return false;
-        const SDL_Vertex &a = v[i0], &b = v[i1], &c = v[i2];
-        if (anyEqual(magnitudeBits(a.position.y), magnitudeBits(b.position.y),
-                     magnitudeBits(c.position.y)) &&
-            anyEqual(magnitudeBits(a.position.x), magnitudeBits(b.position.x),
-                     magnitudeBits(c.position.x)) &&
-            turnedUprightCorner(a, b, c)) {
-            return false;
-        }
+// The triangles in their order, every other one on the copy of the n vertices that follows
+// them: no two in a row share a corner. False when an index is out of range or the copy would
+// take indices past 16 bits.
+bool splitIntoPairs(const uint16_t* indices, size_t count, size_t n, std::vector<uint16_t>& out) {
+    if (2 * n > 65536) return false;
+    out.resize(count);
+    uint16_t* dst = out.data();
+    const auto copy = static_cast<uint16_t>(n);
+    uint16_t top = 0;
+    size_t k = 0;
+    for (; k + 6 <= count; k += 6) {
+        const uint16_t a = indices[k], b = indices[k + 1], c = indices[k + 2];
+        const uint16_t d = indices[k + 3], e = indices[k + 4], f = indices[k + 5];
+        top = std::max({top, a, b, c, d, e, f});
+        dst[k] = a, dst[k + 1] = b, dst[k + 2] = c;
+        dst[k + 3] = static_cast<uint16_t>(d + copy), dst[k + 4] = static_cast<uint16_t>(e + copy);
+        dst[k + 5] = static_cast<uint16_t>(f + copy);
     }
-    return true;
+    for (; k < count; ++k) {
+        top = std::max(top, indices[k]);
+        dst[k] = indices[k];
+    }
+    return top < n;
 }
 
 }  // namespace
 
 void buildMeshGeometry(const MeshTarget& t, const TexturedVertex* vertices, size_t vertexCount,
                        const uint16_t* indices, size_t indexCount, MeshGeometry& out) {
-    // The buffers keep their size from mesh to mesh: resizing here mostly costs nothing.
-    out.vertices.resize(vertexCount);
+    out.vertexCount = 0;
+    out.indexData = nullptr;
+    out.indexCount = 0;
+    out.indexSize = sizeof(int);
     out.indices.clear();
-    out.shared = nullptr;
-    out.sharedCount = 0;
     if (vertexCount == 0 || t.texWidth <= 0 || t.texHeight <= 0) return;
+    // Room for the copy of the split pairs; growing would clear what it adds every time.
+    if (out.vertices.size() < 2 * vertexCount) out.vertices.resize(2 * vertexCount);
     const float ku = 1.f / t.texWidth, kv = 1.f / t.texHeight;
+    const AffineTransform m = t.toPixels;
+    const SDL_Color color = t.color;
     float lx = std::numeric_limits<float>::max(), ly = lx, hx = -lx, hy = -lx;
+    SDL_Vertex* dst = out.vertices.data();
     for (size_t i = 0; i < vertexCount; ++i) {
-        const Vec2 p = t.toPixels.apply(vertices[i].pos);
-        out.vertices[i] = {
-            {p.x, p.y}, t.color, {vertices[i].uv.x * ku, 1.f - vertices[i].uv.y * kv}};
-        lx = std::min(lx, p.x), hx = std::max(hx, p.x);
-        ly = std::min(ly, p.y), hy = std::max(hy, p.y);
+        const TexturedVertex& v = vertices[i];
+        const float x = m.a * v.pos.x + m.c * v.pos.y + m.tx;
+        const float y = m.b * v.pos.x + m.d * v.pos.y + m.ty;
+        dst[i] = {{x, y}, color, {v.uv.x * ku, 1.f - v.uv.y * kv}};
+        lx = x < lx ? x : lx, hx = x > hx ? x : hx;
+        ly = y < ly ? y : ly, hy = y > hy ? y : hy;
     }
     // Triangles within one output size around the output and no wider than a safe tile go to
-    // SDL as they are, sharing their corners; a whole mesh inside such bounds needs no checks.
+    // SDL as they are; a whole mesh inside such bounds needs no checks but its indices'.
     const float minX = -t.width, maxX = 2 * t.width, minY = -t.height, maxY = 2 * t.height;
     const bool allSafe = lx >= minX && hx <= maxX && ly >= minY && hy <= maxY &&
                          hx - lx <= t.tile && hy - ly <= t.tile;
-    if (allSafe && allPlain(out.vertices, indices, indexCount)) {
-        out.shared = indices;
-        out.sharedCount = indexCount / 3 * 3;
+    const size_t whole = indexCount / 3 * 3;
+    if (allSafe && !t.splitPairs && topIndex(indices, whole) < vertexCount) {
+        out.vertexCount = vertexCount;
+        out.indexData = indices;
+        out.indexCount = whole;
+        out.indexSize = sizeof(uint16_t);
         return;
     }
+    if (allSafe && t.splitPairs && splitIntoPairs(indices, whole, vertexCount, out.pairSplit)) {
+        std::copy_n(dst, vertexCount, dst + vertexCount);
+        out.vertexCount = 2 * vertexCount;
+        out.indexData = out.pairSplit.data();
+        out.indexCount = whole;
+        out.indexSize = sizeof(uint16_t);
+        return;
+    }
+    // Triangle by triangle: the kept ones on the vertices, the cut ones on corners of their own
+    // appended after them.
+    out.vertices.resize(vertexCount);
     out.indices.reserve(indexCount);
     for (size_t k = 0; k + 2 < indexCount; k += 3) {
         const uint16_t i0 = indices[k], i1 = indices[k + 1], i2 = indices[k + 2];
@@ -200,15 +219,15 @@ void buildMeshGeometry(const MeshTarget& t, const TexturedVertex* vertices, size
                 continue;
             }
         }
-        if (anyFlat(va, vb, vc) && turnedUprightCorner(va, vb, vc)) {
+        if (t.splitPairs && anyFlat(va, vb, vc) && turnedUprightCorner(va, vb, vc)) {
             addOwn(out, va, vb, vc);
             continue;
         }
-        const size_t at = out.indices.size();
-        out.indices.resize(at + 3);
-        int* dst = out.indices.data() + at;
-        dst[0] = i0, dst[1] = i1, dst[2] = i2;
+        out.indices.insert(out.indices.end(), {int{i0}, int{i1}, int{i2}});
     }
+    out.vertexCount = out.vertices.size();
+    out.indexData = out.indices.data();
+    out.indexCount = out.indices.size();
 }
 
 }  // namespace eng::sdl

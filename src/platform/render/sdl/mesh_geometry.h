@@ -13,13 +13,17 @@
 namespace eng::sdl {
 
 struct MeshGeometry {
+    // Only the first vertexCount are drawn: the buffer keeps its size from mesh to mesh.
     std::vector<SDL_Vertex> vertices;
-    std::vector<int> indices;
-    // Set instead of indices when the caller's own serve as they are (every triangle kept
-    // whole, sharing its corners), which spares copying them: sharedCount of them, valid
-    // while the caller's are.
-    const uint16_t* shared = nullptr;
-    size_t sharedCount = 0;
+    size_t vertexCount = 0;
+    // What SDL_RenderGeometryRaw gets: indexCount of indexSize bytes each at indexData, valid
+    // until the next mesh is built (they may be the caller's own).
+    const void* indexData = nullptr;
+    size_t indexCount = 0;
+    int indexSize = sizeof(int);
+
+    std::vector<int> indices;         // the triangles kept, when they are not drawn as given
+    std::vector<uint16_t> pairSplit;  // the triangles split into pairs (MeshTarget::splitPairs)
 };
 
 struct MeshTarget {
@@ -28,6 +32,11 @@ struct MeshTarget {
     float texWidth = 1, texHeight = 1;  // texture units of the uv coordinates
     float tile = 1e9f;  // output pixels: the largest safe triangle box (safeTriangleTile)
     SDL_Color color{255, 255, 255, 255};
+    // SDL's software renderer takes two triangles in a row that share an edge and make an
+    // upright rectangle for one scaled copy of the texture: wrong for any image not upright
+    // along it (turned, skewed), and it pays for the test on every pair. With this set,
+    // triangles in a row never share corners (every other one takes a copy of the vertices).
+    bool splitPairs = false;
 };
 
 // Fills out (cleared first; its buffers are reused) with what SDL_RenderGeometryRaw needs.

@@ -40,11 +40,10 @@ Uint8 toByte(float v) {
     return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f));
 }
 
-SDL_ScaleMode scaleModeFor(SDL_Renderer* r) {
+bool isSoftware(SDL_Renderer* r) {
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(r, &info);
-    // Filtering costs the software blitter about ten times per copy; GPUs do it for free.
-    return (info.flags & SDL_RENDERER_SOFTWARE) ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
+    return (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 SDL_BlendMode sdlBlend(BlendMode mode, bool opaque) {
@@ -82,8 +81,10 @@ class SdlRenderer final : public Renderer {
         : renderer_(renderer),
           surface_(std::move(surface)),
           drawFrames_(drawFrames),
-          present_(present) {
-        store_.emplace(renderer_, scaleModeFor(renderer_));
+          present_(present),
+          software_(isSoftware(renderer)) {
+        // Filtering costs the software blitter about ten times per copy; GPUs do it for free.
+        store_.emplace(renderer_, software_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     }
 
     ~SdlRenderer() override {
@@ -116,6 +117,8 @@ class SdlRenderer final : public Renderer {
 
     bool isDrawing() const override { return drawing_; }
 
+    SDL_Renderer* sdl() const { return renderer_; }
+
     void drawTexture(const Texture& tex, const Rect& src, const Rect& dst,
                      const DrawParams& params) override {
         // Fully transparent: nothing to see, whatever the blend.
@@ -146,22 +149,17 @@ class SdlRenderer final : public Renderer {
         target.texHeight = tex.size.height > 0 ? tex.size.height : static_cast<float>(slot->height);
         target.color = {params.tint.r, params.tint.g, params.tint.b, params.opacity};
         target.tile = safeTriangleTile(std::max(slot->width, slot->height));
+        target.splitPairs = software_;
         buildMeshGeometry(target, vertices, vertexCount, indices, indexCount, mesh_);
-        const bool shared = mesh_.shared != nullptr;
-        const size_t count = shared ? mesh_.sharedCount : mesh_.indices.size();
-        if (count == 0) return;
+        if (mesh_.indexCount == 0) return;
         slot->setColorMod(255, 255, 255);
         slot->setAlphaMod(255);
         slot->setBlendMode(sdlBlend(params.blend, false));
         const SDL_Vertex* v = mesh_.vertices.data();
         constexpr int stride = sizeof(SDL_Vertex);
-        SDL_RenderGeometryRaw(
-            renderer_, slot->texture, &v->position.x, stride, &v->color, stride, &v->tex_coord.x,
-            stride, static_cast<int>(mesh_.vertices.size()),
-            shared ? static_cast<const void*>(mesh_.shared)
-                   : static_cast<const void*>(mesh_.indices.data()),
-            static_cast<int>(count),
-            shared ? static_cast<int>(sizeof(uint16_t)) : static_cast<int>(sizeof(int)));
+        SDL_RenderGeometryRaw(renderer_, slot->texture, &v->position.x, stride, &v->color, stride,
+                              &v->tex_coord.x, stride, static_cast<int>(mesh_.vertexCount),
+                              mesh_.indexData, static_cast<int>(mesh_.indexCount), mesh_.indexSize);
         // An upright pair of triangles goes through SDL's copy, which sets the modulation.
         slot->readModulation();
     }
@@ -399,6 +397,7 @@ class SdlRenderer final : public Renderer {
     SurfacePtr surface_;  // the software renderer's output (freed after the renderer)
     std::optional<TextureStore> store_;
     bool drawFrames_, present_;
+    bool software_;
     bool drawing_ = false;
     bool clearPending_ = false;  // the frame's clear, not done yet
     Pass pass_;
@@ -431,6 +430,11 @@ std::unique_ptr<Renderer> makeWindowRenderer(SDL_Window* window) {
         return nullptr;
     }
     return std::make_unique<SdlRenderer>(r, nullptr, true, true);
+}
+
+SDL_Renderer* sdlRendererOf(Renderer& renderer) {
+    auto* ours = dynamic_cast<SdlRenderer*>(&renderer);
+    return ours ? ours->sdl() : nullptr;
 }
 
 }  // namespace eng::sdl

@@ -8,6 +8,7 @@
 
 #include "platform/render/renderer.h"
 
+struct SDL_Renderer;
 struct SDL_Window;
 
 namespace eng::sdl {
@@ -20,5 +21,9 @@ std::unique_ptr<Renderer> makeSoftwareRenderer(Size pixels = {768, 1024}, bool d
 // Draws every frame into the window and presents it. Null (with a log line) when SDL cannot
 // make any renderer for it.
 std::unique_ptr<Renderer> makeWindowRenderer(SDL_Window* window);
+
+// The SDL renderer behind one made here (null for any other renderer), for benchmarks that
+// time plain SDL calls on the very output the engine draws to.
+SDL_Renderer* sdlRendererOf(Renderer& renderer);
 
 }  // namespace eng::sdl
