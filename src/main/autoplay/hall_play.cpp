@@ -36,20 +36,6 @@ const Customer* mostUrgent(const HallSight& h, Pick pick) {
     return best;
 }
 
-// Collecting the last reward of the level starts the last exit and moves the bar half a
-// second later; a customer already on her way out who reaches the door within that half
-// second ends the level without the step. So the last reward waits until the others have gone.
-bool holdLastReward(const HallSight& h, const Customer& c) {
-    if (h.toCome != 0) return false;
-    bool othersWalking = false;
-    for (const Customer& other : h.customers) {
-        if (&other == &c) continue;
-        if (other.arrived) return false;  // someone stays in the hall after her
-        othersWalking = true;
-    }
-    return othersWalking;
-}
-
 // A free station nobody sits at, or 0.
 int freeStation(const HallSight& h) {
     for (size_t s = 0; s < h.stations.size(); ++s) {
@@ -92,7 +78,7 @@ class Hall {
         p_.report.progress = h.progress;
         note(h);
         for (const Customer& c : h.customers) {
-            if (!c.reward || holdLastReward(h, c)) continue;
+            if (!c.reward) continue;
             hand_.tap(c.rewardAt);
             ++p_.report.served;
             if (p_.say)
