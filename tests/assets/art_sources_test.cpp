@@ -52,9 +52,10 @@ class ArtSources : public ::testing::Test {
     // Runs the tool; its exit status, and what it printed on standard error into errors_.
     int build() {
         const fs::path err = root_ / "stderr.txt";
-        const std::string command = "'" + kTool + "' --src '" + src().string() + "' --out '" +
-                                    out().string() + "' --jobs 2 >/dev/null 2>'" + err.string() +
-                                    "'";
+        // As in the build: leak checking off, for the libraries' own allocations under ASan.
+        const std::string command = "ASAN_OPTIONS=detect_leaks=0 '" + kTool + "' --src '" +
+                                    src().string() + "' --out '" + out().string() +
+                                    "' --jobs 2 >/dev/null 2>'" + err.string() + "'";
         const int status = std::system(command.c_str());
         errors_ = readFile(err);
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
