@@ -484,12 +484,12 @@ class DesktopMixer : public DesktopGame {
         const Rgb wall = pixelAtDesignPoint(img, 700, 600);
         return wall.b > 170 && wall.r > 200 && oilIconShown(img);
     }
-    // The key label's dark letters, under the bottle.
-    static bool namesTheKeys(const RgbImage& img) {
-        for (float x = 430; x < 700; x += 1)
-            for (float y = 700; y < 716; y += 1) {
+    // The violet arrows of the picture of the keys, under the bottle.
+    static bool showsTheKeys(const RgbImage& img) {
+        for (float x = 470; x < 660; x += 1)
+            for (float y = 610; y < 650; y += 1) {
                 const Rgb p = pixelAtDesignPoint(img, x, y);
-                if (p.r < 150 && p.g < 110 && p.b > 70) return true;
+                if (p.r > 90 && p.r < 160 && p.g < 90 && p.b > 100) return true;
             }
         return false;
     }
@@ -519,7 +519,7 @@ TEST_P(DesktopMixer, HoldingTheLeftArrowTiltsTheBottleUntilItPours) {
     }
     ASSERT_TRUE(placed) << "the bottle never reached its place:\n" << gameLog();
     EXPECT_FALSE(oilIconShown(*seen)) << "the icon leaves the tray while the bottle is out";
-    EXPECT_TRUE(namesTheKeys(*seen)) << "the tilt hint names the arrow keys";
+    EXPECT_TRUE(showsTheKeys(*seen)) << "the tilt hint shows the arrow keys";
 
     // Held, the key tilts the device for as long as it is down: the bottle turns, pours, and
     // 1.5 s later goes back to the tray.
