@@ -71,8 +71,8 @@ struct RoomSpec {
     bool touchAtStart;
     float touchOnAfter;  // > 0: TouchOn once after this many seconds
     int particleZ;
-    LayerRef<ParticleSetup>* particleGlobal;  // null: the room keeps its own only
-    LayerRef<SettingPanel>* panelGlobal;
+    eng::NodeRef<ParticleSetup>* particleGlobal;  // null: the room keeps its own only
+    eng::NodeRef<SettingPanel>* panelGlobal;
     bool rereadCoins;  // re-read "CoinCollect" into CountCoincollect (and write it back)
     int coinZ;
     // Portrait: null for a room without one (no face layer either).
