@@ -107,6 +107,8 @@ class TreatmentRoom : public SceneLayer {
   protected:
     // ---- hooks (see the file comment) ----
     virtual void startEntryVoice() = 0;
+    // The timer key under which a room may delay its opening voice.
+    static constexpr const char* kEntrySoundKey = "EntrySound";
     virtual void addAfterCharacter(eng::Layer& /*face*/) {}
     virtual void buildContent() = 0;
     virtual void buildToolPanel() {}
