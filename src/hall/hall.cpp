@@ -19,6 +19,7 @@ using namespace hall;
 
 namespace {
 constexpr const char* kStarViewKey = "StarView";
+constexpr const char* kFacesKey = "Faces";
 constexpr const char* kCheckerKey = "GirlChecker";
 }  // namespace
 
@@ -58,6 +59,7 @@ bool Hall::init() {
     schedule(
         kCheckerKey, [this](float) { GirlChecker(); }, kCheckerEvery, eng::kRepeatForever,
         kCheckerFirst);
+    schedule(kFacesKey, [this](float) { updateFaces(); });
 
     demoClass::TesselPromotion_ShowHomeScreenPopup(false);
     GoogleAnalytics::sendScreen("Glimmora_Hall");
