@@ -96,7 +96,7 @@ void Hall::LevelFailed() {
 }
 
 void Hall::Level_complete_popup(bool success) {
-    if (levelOver_) return;
+    if (levelOver_ || leaving_) return;
     levelOver_ = true;
 
     const Scales sc = scales();
@@ -173,13 +173,11 @@ bool Hall::pressPopupButtons() {
 }
 
 void Hall::callHall() {
-    eng::Engine::current().director().replaceScene(
-        eng::TransitionFade::create(kLeaveFade, Hall::scene()));
+    leaveFor(eng::TransitionFade::create(kLeaveFade, Hall::scene()));
 }
 
 void Hall::callLevel() {
-    eng::Engine::current().director().replaceScene(
-        eng::TransitionFade::create(kLeaveFade, LevelScreen::scene()));
+    leaveFor(eng::TransitionFade::create(kLeaveFade, LevelScreen::scene()));
 }
 
 }  // namespace glimmora
