@@ -5,10 +5,10 @@
 
 #include "app/game_state.h"
 #include "app/scaling.h"
+#include "app/scene_factories.h"
 #include "bridge/demo_class.h"
 #include "bridge/google_analytics.h"
 #include "fx/hint_animation.h"
-#include "menus/level_screen.h"
 #include "platform/director/transition.h"
 #include "platform/engine.h"
 #include "platform/inspect/inspector.h"
@@ -67,7 +67,7 @@ bool Hall::init() {
 
 void Hall::keyBackClicked() {
     stopEverything();
-    leaveFor(eng::TransitionFade::create(kBackKeyFade, LevelScreen::scene()));
+    leaveFor(eng::TransitionFade::create(kBackKeyFade, scenes::levelMap()));
 }
 
 void Hall::leaveFor(const eng::ScenePtr& fade) {
