@@ -298,7 +298,7 @@ nlohmann::json Driver::cmdNodes(const Args& args) {
     };
     eng::Scene* running = director.getRunningScene();
     collect(running);
-    if (auto* fade = dynamic_cast<eng::TransitionFade*>(running)) collect(fade->inScene().get());
+    if (auto* fade = eng::nodeCast<eng::TransitionFade>(running)) collect(fade->inScene().get());
     nlohmann::json answer = success();
     answer["nodes"] = std::move(list);
     return answer;
