@@ -137,7 +137,6 @@ class Hall : public SceneLayer {
     void showHint(eng::Vec2 from, eng::Vec2 to);
 
     // hall_treatment.cpp
-    void decorate(int i, int tool);
     void startCountdown(int i);
 
     // hall_result.cpp
