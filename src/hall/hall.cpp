@@ -69,8 +69,12 @@ bool Hall::init() {
 
 void Hall::keyBackClicked() {
     stopEverything();
-    eng::Engine::current().director().replaceScene(
-        eng::TransitionFade::create(kBackKeyFade, scenes::levelMap()));
+    leaveFor(eng::TransitionFade::create(kBackKeyFade, scenes::levelMap()));
+}
+
+void Hall::leaveFor(const eng::ScenePtr& fade) {
+    leaving_ = true;
+    eng::Engine::current().director().replaceScene(fade);
 }
 
 eng::Vec2 Hall::stationPoint(int station) const {
@@ -87,6 +91,7 @@ bool Hall::inspectFields(eng::FieldInspector& out) const {
     out.field("toolCount", toolCount_);
     out.field("entryBusy", entryBusy_);
     out.field("levelOver", levelOver_);
+    out.field("leaving", leaving_);
     out.field("hintMode", hintMode_);
     out.field("selectedGirl", selectedGirl_);
     out.field("selectedTool", selectedTool_);

@@ -72,6 +72,9 @@ class Hall : public SceneLayer {
     void onTouchEnded() override;
 
   private:
+    // Fades to the scene; from now on the hall only plays on (see leaving_).
+    void leaveFor(const eng::ScenePtr& fade);
+
     struct Customer {
         // Standing (the figure that carries everything else), sitting, side, back.
         std::array<eng::SkeletonNode*, hall::kPoses> poseFigures{};
@@ -143,7 +146,6 @@ class Hall : public SceneLayer {
     void showHint(eng::Vec2 from, eng::Vec2 to);
 
     // hall_treatment.cpp
-    void decorate(int i, int tool);
     void startCountdown(int i);
 
     // hall_result.cpp
@@ -165,6 +167,10 @@ class Hall : public SceneLayer {
     int toolCount_ = 0;
     bool entryBusy_ = false;
     bool levelOver_ = false;
+    // The hall has asked for the fade to another scene. It plays on until the fade ends, but a
+    // hall the player left calls nobody in, shows no hint and ends no level: nothing it does
+    // then may reach the saved progress.
+    bool leaving_ = false;
     bool hintMode_ = false;
     int selectedGirl_ = 0;  // 1-based; 0 = none
     int selectedTool_ = 0;  // 1..4; 0 = none

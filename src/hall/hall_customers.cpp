@@ -17,7 +17,7 @@ constexpr int kDoorSlideTag = 77;
 }  // namespace
 
 void Hall::takeNextCustomer() {
-    if (entryBusy_ || customersToCome_ <= 0) return;
+    if (leaving_ || entryBusy_ || customersToCome_ <= 0) return;
     --customersToCome_;
     GirlEntry(customersToCome_ + 1);
 }
