@@ -292,6 +292,15 @@ class Hide : public ActionInstant {
     void update(float) override;
 };
 
+// Takes the node out of its parent for good (its actions and timers end; it is released when
+// nothing else holds it): for what is shown a while and then never again.
+class RemoveSelf : public ActionInstant {
+  public:
+    static std::shared_ptr<RemoveSelf> create();
+    ActionPtr clone() const override;
+    void update(float) override;
+};
+
 class Place : public ActionInstant {
   public:
     static std::shared_ptr<Place> create(Vec2 p);
