@@ -55,6 +55,9 @@ std::shared_ptr<ParticleSystem> ParticleSystem::create(const std::string& file) 
     sys->empty_ = false;
     sys->texture_ = loadEmitterTexture(sys->config_, file);
     sys->particles_.reserve(static_cast<size_t>(sys->config_.maxParticles));
+    const EmitterConfig& c = sys->config_;
+    sys->pullsOrPushes_ = c.radialAccel != 0.f || c.radialAccelVariance != 0.f ||
+                          c.tangentialAccel != 0.f || c.tangentialAccelVariance != 0.f;
     sys->active_ = true;
     ParticleSystem* self = sys.get();  // the timer dies with the node
     sys->schedule(
@@ -85,31 +88,19 @@ void ParticleSystem::update(float dt) {
     if (empty_) return;
     // Hidden, its particles still age, die and are born as ever (the same draws from the random
     // source), but nobody sees them move: their motion is not worked out.
-    const bool seen = isShown();
-    for (size_t i = 0; i < particles_.size();) {
-        Particle& p = particles_[i];
-        p.timeToLive -= dt;
-        if (p.timeToLive <= kLifeEpsilon) {
-            p = particles_.back();
-            particles_.pop_back();
-            continue;
-        }
-        if (!seen) {
-            ++i;
-            continue;
-        }
-        if (config_.mode == EmitterConfig::Mode::Radius) {
-            moveRadius(p, dt);
-        } else {
-            moveGravity(p, dt);
-        }
-        p.color.r += p.deltaColor.r * dt;
-        p.color.g += p.deltaColor.g * dt;
-        p.color.b += p.deltaColor.b * dt;
-        p.color.a += p.deltaColor.a * dt;
-        p.size = std::max(0.f, p.size + p.deltaSize * dt);
-        p.rotation += p.deltaRotation * dt;
-        ++i;
+    // One pass over the particles, its motion chosen once for all of them.
+    if (!isShown()) {
+        age<false>(dt, [](Particle&) {});
+    } else if (config_.mode == EmitterConfig::Mode::Radius) {
+        age<true>(dt, [dt](Particle& p) { moveRadius(p, dt); });
+    } else if (pullsOrPushes_) {
+        age<true>(dt, [this, dt](Particle& p) { moveGravity(p, dt); });
+    } else {
+        const Vec2 pull = config_.gravity * dt;
+        age<true>(dt, [pull, dt](Particle& p) {
+            p.velocity = p.velocity + pull;
+            p.pos = p.pos + p.velocity * dt;
+        });
     }
     if (active_) {
         const size_t max = static_cast<size_t>(config_.maxParticles);
@@ -128,6 +119,30 @@ void ParticleSystem::update(float dt) {
         if (config_.duration >= 0.f && elapsed_ >= config_.duration) stopSystem();
     }
     finishIfDone();
+}
+
+// A hidden system's particles age, die and are born as ever, but do not move or change
+// their look (kMoves false).
+template <bool kMoves, class Move>
+void ParticleSystem::age(float dt, Move move) {
+    for (size_t i = 0; i < particles_.size();) {
+        Particle& p = particles_[i];
+        p.timeToLive -= dt;
+        if (p.timeToLive <= kLifeEpsilon) {
+            p = particles_.back();
+            particles_.pop_back();
+            continue;
+        }
+        ++i;
+        if (!kMoves) continue;
+        move(p);
+        p.color.r += p.deltaColor.r * dt;
+        p.color.g += p.deltaColor.g * dt;
+        p.color.b += p.deltaColor.b * dt;
+        p.color.a += p.deltaColor.a * dt;
+        p.size = std::max(0.f, p.size + p.deltaSize * dt);
+        p.rotation += p.deltaRotation * dt;
+    }
 }
 
 // Gravity, plus the pull away from the origin and the push around it, both along the
