@@ -22,7 +22,7 @@ const std::string* textAt(const eng::PlistValue& texts, int id) {
 
 std::string TesselMultiLanguageString(const std::string& key) {
     // The same rule as the launch, so a language picked meanwhile shows at once.
-    LanguageID = chosenLanguageID();
+    useLanguage(chosenLanguageID());
 
     eng::Engine& engine = eng::Engine::current();
     std::string error;

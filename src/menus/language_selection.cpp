@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/game_state.h"
+#include "app/language_id.h"
 #include "app/saved_keys.h"
 #include "bridge/demo_class.h"
 #include "menus/main_screen.h"
@@ -115,7 +116,7 @@ void LanguageSelection::close() {
 
 void LanguageSelection::pickLanguage(int index) {
     eng::Engine::current().audio().playEffect("Other button.mp3");
-    LanguageID = kLanguages[index].id;
+    useLanguage(kLanguages[index].id);
     picked_ = LanguageID;
     save(kIsLocalAppLanguage, true);
     save(kMyMultiLanguageID, LanguageID);

@@ -23,7 +23,8 @@ Engine::Engine(EngineOptions options, EngineBackends backends)
     platform_ = std::make_unique<Platform>(events_, options_.deviceLanguage, options_.writablePath);
     platform_->setQuietStderr(options_.quietLog);
     notifications_ = std::make_unique<NotificationCenter>(&events_);
-    if (!backends_.audio) backends_.audio = std::make_unique<RecordingAudio>(events_);
+    if (!backends_.audio)
+        backends_.audio = std::make_unique<RecordingAudio>(events_, options_.assetRoot);
     if (!backends_.java) backends_.java = std::make_unique<RecordingJava>(events_);
     if (!backends_.renderer) backends_.renderer = std::make_unique<Renderer>();
     if (!backends_.images) {

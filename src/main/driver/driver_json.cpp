@@ -228,6 +228,7 @@ json logJson(const eng::EventLog& events, double since) {
         sounds.push_back({{"t", e.t},
                           {"op", e.op},
                           {"file", e.file},
+                          {"played", e.played},
                           {"loop", e.loop},
                           {"id", e.id},
                           {"volume", number(e.volume)}});
