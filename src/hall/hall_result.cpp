@@ -130,7 +130,10 @@ void Hall::Level_complete_popup(bool success) {
         addSprite(*layer, coin)->setScale(sc.sx * kCoinIconScale, sc.sy * kCoinIconScale);
 
     levelWon_ = success;
-    if (!success) return;  // a failure saves nothing
+    if (!success) {
+        eng::Engine::current().audio().playEffect(kLevelFailedSound);
+        return;  // a failure saves nothing
+    }
     starsWon_ = starsFor(earnedProgress());
     for (int k = 0; k < starsWon_; ++k) stars[static_cast<size_t>(k)]->setVisible(true);
     // The latest success counts, also when an earlier play earned more stars.
