@@ -7,6 +7,7 @@
 #include "app/game_state.h"
 #include "app/language_id.h"
 #include "app/saved_keys.h"
+#include "app/window_cover.h"
 #include "bridge/demo_class.h"
 #include "menus/main_screen.h"
 #include "platform/core/sprite.h"
@@ -82,6 +83,8 @@ bool LanguageSelection::init() {
     const eng::Size bg = background_->getContentSize();
     box->setPosition(bg.width / 2.f, bg.height / 2.f + inset);
     background_->addChild(box, 0);
+    // The dimmer and its taps reach every edge of the window, squeezed popup or not.
+    coverWindow(*background_);
 
     close_ = addButton("PopUp_Close.png", kCloseTag, {kClosePos.x * sx_, kClosePos.y * sy_}, s, s,
                        closeMenu_);

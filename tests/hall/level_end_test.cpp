@@ -246,12 +246,25 @@ TEST_F(LevelEnd, ThePopupShowsTheResultInThePlayersLanguage) {
         for (const Text& t : texts) {
             const json n = popupNode("text", t.text);
             ASSERT_FALSE(n.is_null()) << t.text;
-            EXPECT_EQ(n["pos"], json::array({t.x, t.y})) << t.text;
+            // The level row is laid out by its widths (below); the rest stands where it is put.
+            if (&t - texts >= 2) {
+                EXPECT_EQ(n["pos"], json::array({t.x, t.y})) << t.text;
+            } else {
+                EXPECT_EQ(n["pos"][1], t.y) << t.text;
+            }
             EXPECT_EQ(n["font"], "GROBOLD");
             EXPECT_EQ(n["fontSize"], t.size) << t.text;
             EXPECT_EQ(n["color"], json::parse("[255, 255, 255]"));
             EXPECT_EQ(n["anchor"][0], t.anchorX) << t.text;
         }
+        // "Level" and its number stand side by side about the middle of their places, apart.
+        const json word = popupNode("text", c.level), number = popupNode("text", "1");
+        const double wordRight = word["bbox"][0].get<double>() + word["bbox"][2].get<double>();
+        EXPECT_GE(number["bbox"][0].get<double>() - wordRight, 14) << "they run together";
+        EXPECT_NEAR((word["bbox"][0].get<double>() + number["bbox"][0].get<double>() +
+                     number["bbox"][2].get<double>()) /
+                        2,
+                    404, 1);
         struct Picture {
             const char* texture;
             double x, y;

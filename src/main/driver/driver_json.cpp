@@ -91,6 +91,8 @@ void addKindFields(const eng::Node& node, json& o, bool withChildren, uint64_t i
         o["text"] = label->getString();
         o["font"] = label->getFontName();
         o["fontSize"] = number(label->getFontSize());
+        o["drawnText"] = label->getShownString();
+        o["outline"] = number(label->getOutlineWidth());
     }
     if (auto* item = dynamic_cast<const eng::MenuItem*>(&node)) {
         o["enabled"] = item->isEnabled();
