@@ -28,8 +28,8 @@ using assets_test::readJson;
 
 const std::string kPack = GLIMMORA_BUILD_DIR "assets/";
 const std::string kSources = GLIMMORA_SOURCE_DIR;
-const std::vector<std::string> kGameFolders = {"src/app",   "src/bridge", "src/fx",
-                                               "src/menus", "src/hall",   "src/rooms"};
+const std::vector<std::string> kGameFolders = {"src/app",  "src/bridge", "src/fx",    "src/menus",
+                                               "src/hall", "src/rooms",  "src/launch"};
 
 bool isSound(const std::string& name) {
     return name.size() > 4 && name.compare(name.size() - 4, 4, ".mp3") == 0;

@@ -81,6 +81,7 @@ std::vector<Piece> piecesOf(const std::string& text) {
 }  // namespace
 
 Label::Label() {
+    addKind(kKind);
     anchor_ = {0.5f, 0.5f};
 }
 
