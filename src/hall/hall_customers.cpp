@@ -18,7 +18,7 @@ constexpr int kDoorSlideTag = 77;
 }  // namespace
 
 void Hall::takeNextCustomer() {
-    if (entryBusy_ || customersToCome_ <= 0) return;
+    if (leaving_ || entryBusy_ || customersToCome_ <= 0) return;
     --customersToCome_;
     GirlEntry(customersToCome_ + 1);
 }
@@ -70,6 +70,7 @@ void Hall::GirlExit(int i) {
     takeNextCustomer();
 
     --girlsInHall_;
+    c.leaving = true;
     c.sprite(CustomerSprite::RequestBubble)->setVisible(false);
     c.sprite(CustomerSprite::PatienceFrame)->setVisible(false);
     c.patienceBar->setVisible(false);
