@@ -14,10 +14,10 @@ struct SoundEvent {
     std::string op;  // effect, stop-effect, stop-all-effects, music, stop-music, pause-music,
                      // resume-music, effects-volume, music-volume
     std::string file;
-    std::string played;  // the asset the file was found as ("fr/<file>" or the file itself)
     bool loop = false;
     unsigned id = 0;
     float volume = 0;
+    std::string played;  // the asset the file was found as ("fr/<file>" or the file itself)
 };
 
 struct JavaCallEvent {

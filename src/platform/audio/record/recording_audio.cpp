@@ -45,7 +45,7 @@ const std::string& RecordingAudio::resolve(const std::string& file) {
 unsigned RecordingAudio::playEffect(const std::string& file, bool loop) {
     const unsigned id = nextId_++;
     if (nextId_ == 0) nextId_ = 1;  // never hand out 0, even after wrapping
-    log_.add(SoundEvent{0, "effect", file, resolve(file), loop, id, effectsVolume_});
+    log_.add(SoundEvent{0, "effect", file, loop, id, effectsVolume_, resolve(file)});
     return id;
 }
 
@@ -60,7 +60,7 @@ void RecordingAudio::stopAllEffects() {
 void RecordingAudio::playBackgroundMusic(const std::string& file, bool loop) {
     musicPlaying_ = true;
     musicPaused_ = false;
-    log_.add(SoundEvent{0, "music", file, resolve(file), loop, 0, musicVolume_});
+    log_.add(SoundEvent{0, "music", file, loop, 0, musicVolume_, resolve(file)});
 }
 
 void RecordingAudio::stopBackgroundMusic() {
