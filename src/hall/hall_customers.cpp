@@ -6,6 +6,7 @@
 #include "fx/zorder_change.h"
 #include "hall/hall.h"
 #include "hall/hall_actions.h"
+#include "platform/engine.h"
 
 namespace glimmora {
 
@@ -17,7 +18,7 @@ constexpr int kDoorSlideTag = 77;
 }  // namespace
 
 void Hall::takeNextCustomer() {
-    if (entryBusy_ || customersToCome_ <= 0) return;
+    if (leaving_ || entryBusy_ || customersToCome_ <= 0) return;
     --customersToCome_;
     GirlEntry(customersToCome_ + 1);
 }
@@ -69,6 +70,7 @@ void Hall::GirlExit(int i) {
     takeNextCustomer();
 
     --girlsInHall_;
+    c.leaving = true;
     c.sprite(CustomerSprite::RequestBubble)->setVisible(false);
     c.sprite(CustomerSprite::PatienceFrame)->setVisible(false);
     c.patienceBar->setVisible(false);
@@ -105,6 +107,7 @@ void Hall::slideDoor() {
                                        eng::MoveTo::create(kDoorSlideSeconds, doorHome_));
     slide->setTag(kDoorSlideTag);
     hallDoor_->runAction(slide);
+    eng::Engine::current().audio().playEffect(kDoorSound);
 }
 
 }  // namespace glimmora

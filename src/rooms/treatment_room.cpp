@@ -8,6 +8,7 @@
 #include "app/saved_keys.h"
 #include "app/scaling.h"
 #include "app/scene_factories.h"
+#include "app/text_look.h"
 #include "bridge/google_analytics.h"
 #include "fx/particle_setup.h"
 #include "platform/actions/actions.h"
@@ -60,6 +61,9 @@ constexpr int kCharacterRow = 2;
 // The closed eyes of look 2 sit a little higher and further left.
 constexpr eng::Vec2 kClosedEyesPos{391, 542};
 constexpr eng::Vec2 kClosedEyesLook2Pos{389, 549};
+// Her laugh at Done covers the portrait's quiet smile.
+constexpr const char* kSmileImage = "Spa_Smile.png";
+constexpr eng::Vec2 kSmilePos{385, 425};
 constexpr float kBlinkEvery = 3.f;     // seconds with the eyes open
 constexpr float kBlinkSeconds = 0.2f;  // seconds with the eyes shown closed
 
@@ -69,6 +73,10 @@ constexpr eng::Vec2 kDonePos{272, 98};
 constexpr float kDoneScale = 1.2f;
 constexpr eng::Vec2 kTitlePos{274, 309};
 constexpr eng::Vec2 kLinePos{277, 244};
+// What the two texts may take on the board (its own units): its inner panel across, the
+// title's row and the line's two rows above the Done button.
+constexpr eng::Size kTitleBox{460, 62};
+constexpr eng::Size kLineBox{460, 70};
 constexpr int kPopupPartZ = 3000;
 constexpr float kLineFitWidth = 300.f;
 
@@ -178,6 +186,8 @@ void TreatmentRoom::buildPortrait() {
     closedEyes_ = add(imageName("EyeBlink_%d.png", &Eye_Blinks),
                       Eye_Blinks == 2 ? kClosedEyesLook2Pos : kClosedEyesPos);
     closedEyes_->setVisible(false);
+    smile_ = add(kSmileImage, kSmilePos);
+    smile_->setVisible(false);
 
     using namespace eng;
     eyeLash_->runAction(
@@ -222,12 +232,13 @@ void TreatmentRoom::buildCompletionPopup() {
     done_ = done.get();
     board->addChild(done, kPopupPartZ);
 
-    auto title = eng::Label::create(TesselMultiLanguageString("Congratulations!"), "Arial", 35);
+    auto title =
+        boardText(TesselMultiLanguageString("Congratulations!"), "Arial", 35, kTitleBox, true);
     title->setPosition(kTitlePos);
     board->addChild(title, kPopupPartZ);
 
-    auto line = eng::Label::create(TesselMultiLanguageString("You have used all of the tools."),
-                                   spec_.popupFont, 20);
+    auto line = boardText(TesselMultiLanguageString("You have used all of the tools."),
+                          spec_.popupFont, 20, kLineBox, true);
     line->setPosition(kLinePos);
     if (spec_.fitPopupText) {
         const float width = line->getContentSize().width;
@@ -281,6 +292,7 @@ void TreatmentRoom::showCompletion(const CompletionStyle& style) {
     if (style.showControls) showControls();
     particles_->ResetParticle(true, designPos(kCentre.x, kCentre.y), style.burstDelay);
     skip_->setScale(0.f);
+    if (smile_) smile_->setVisible(true);
     if (style.voice != nullptr) engine().audio().playEffect(style.voice);
     auto grow = eng::ScaleTo::create(style.popupSeconds, style.popupScale);
     if (style.popupDelay > 0.f) {

@@ -196,8 +196,8 @@ void Director::replaceRunning(const ScenePtr& scene) {
     stack_.back() = scene;
     running_ = scene;
     if (auto* t = nodeCast<TransitionFade>(scene.get())) {
-        // The fade pauses the old scene and starts the new one itself; the old one is
-        // released when the fade ends.
+        // The fade starts the new scene itself; the old one plays on until the fade ends and
+        // is released then.
         t->setOutScene(old);
         scene->onEnter();
         return;
@@ -277,7 +277,10 @@ bool Director::mainLoop() {
     engine_.store().flushPending();
     // A scene let go of is freed by the end of the next frame (the action manager drops its
     // last hold on the nodes in its update); then its pages go back to the system.
-    if (trimAfterFrames_ > 0 && --trimAfterFrames_ == 0) returnFreeMemory();
+    if (trimAfterFrames_ > 0 && --trimAfterFrames_ == 0) {
+        engine_.textures().releaseUnusedPixels();
+        returnFreeMemory();
+    }
     ++frames_;
     time_ = timeBase_ + static_cast<double>(frames_ - frameBase_) * interval_;
     engine_.scheduler().setCurrentFrame(frames_);

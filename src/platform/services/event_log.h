@@ -2,9 +2,10 @@
 // and notifications. The recording back-ends and the platform services write it; tools read it.
 #pragma once
 
+#include <cstddef>
+#include <deque>
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace eng {
 
@@ -16,6 +17,7 @@ struct SoundEvent {
     bool loop = false;
     unsigned id = 0;
     float volume = 0;
+    std::string played;  // the asset the file was found as ("fr/<file>" or the file itself)
 };
 
 struct JavaCallEvent {
@@ -39,8 +41,12 @@ struct NotificationEvent {
     std::string name;
 };
 
+// Each kind keeps its last kKept events and forgets older ones, so a game that runs for days
+// holds a bounded log (about 135 bytes an event: some 1.4 MB a kind at most).
 class EventLog {
   public:
+    static constexpr size_t kKept = 10000;
+
     // The clock that stamps events (the director's game time).
     void setClock(const double* seconds) { clock_ = seconds; }
     double now() const { return clock_ ? *clock_ : 0.0; }
@@ -54,11 +60,11 @@ class EventLog {
     // Forgets every event and frees the memory they took.
     void clear();
 
-    std::vector<SoundEvent> sounds;
-    std::vector<JavaCallEvent> java;
-    std::vector<LogEvent> logs;
-    std::vector<BoxEvent> boxes;
-    std::vector<NotificationEvent> notifications;
+    std::deque<SoundEvent> sounds;
+    std::deque<JavaCallEvent> java;
+    std::deque<LogEvent> logs;
+    std::deque<BoxEvent> boxes;
+    std::deque<NotificationEvent> notifications;
 
   private:
     const double* clock_ = nullptr;
