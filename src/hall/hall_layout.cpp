@@ -66,7 +66,7 @@ void Hall::buildCustomer(int i) {
         sprite->setPosition(row.scaledPos ? designPos(row.pos.x, row.pos.y) : row.pos);
         sprite->setScale(row.scaleX, row.scaleY);
         sprite->setVisible(row.shown);
-        figure->addChild(sprite, row.which == CustomerSprite::Shadow ? kShadowZ : 0, row.tag);
+        figure->addChild(sprite, row.z, row.tag);
         c.sprites[static_cast<size_t>(row.which)] = sprite.get();
     }
 
@@ -74,19 +74,19 @@ void Hall::buildCustomer(int i) {
     bar->setPosition(kPatiencePos);
     bar->setPercentage(100.f);
     bar->setVisible(false);
-    figure->addChild(bar, 0, kPatienceTag);
+    figure->addChild(bar, kOverPosesZ, kPatienceTag);
     c.patienceBar = bar.get();
 
     auto earned = blackLabel("Earned", kRewardFontSize);
     earned->setPosition(kEarnedPos);
     earned->setVisible(false);
-    figure->addChild(earned, 0, kEarnedTag);
+    figure->addChild(earned, kOverPosesZ, kEarnedTag);
     c.earnedLabel = earned.get();
 
     auto coins = blackLabel("30", kRewardFontSize);
     coins->setPosition(kCoinLabelPos);
     coins->setVisible(false);
-    figure->addChild(coins, 0, kCoinLabelTag);
+    figure->addChild(coins, kOverPosesZ, kCoinLabelTag);
     c.coinLabel = coins.get();
 
     // The other poses sit on the standing figure's origin (its content size is 0 x 0), and

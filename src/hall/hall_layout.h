@@ -87,17 +87,70 @@ struct CustomerSpriteRow {
     int tag;
     float scaleX, scaleY;
     bool shown;
-};
-inline constexpr CustomerSpriteRow kCustomerSprites[] = {
-    {CustomerSprite::Shadow, "Common_Char_shadow.png", {0, 10}, false, -1, 0.1f, 0.1f, true},
-    {CustomerSprite::RequestBubble, "PopUpGirl.png", {-40, 237}, true, 13, 1, 1, false},
-    {CustomerSprite::DropGlow, "Timer_Shadow.png", {-10, 102}, false, 51, 1, 1.5f, false},
-    {CustomerSprite::PatienceFrame, "Progress_Frame.png", {-40, 220}, false, 12, 1, 1, false},
-    {CustomerSprite::RewardBubble, "PopUpGirl.png", {-40, 237}, false, 21, 1, 1, false},
-    {CustomerSprite::RewardStar, "Level_star_2.png", {-20, 247}, false, 22, 0.5f, 0.5f, false},
-    {CustomerSprite::CollectIcon, "Timer_Done.png", {-40, 217}, false, 25, 0.7f, 0.7f, false},
+    int z;
 };
 inline constexpr int kShadowZ = 1;
+// The poses (sitting, side, back) are children at z 1: what she says (her request, her patience,
+// her reward and its collect tick) stands in front of them, or her head would hide it.
+inline constexpr int kOverPosesZ = 2;
+inline constexpr CustomerSpriteRow kCustomerSprites[] = {
+    {CustomerSprite::Shadow,
+     "Common_Char_shadow.png",
+     {0, 10},
+     false,
+     -1,
+     0.1f,
+     0.1f,
+     true,
+     kShadowZ},
+    {CustomerSprite::RequestBubble,
+     "PopUpGirl.png",
+     {-40, 237},
+     true,
+     13,
+     1,
+     1,
+     false,
+     kOverPosesZ},
+    // The glow under a drop lights her from behind.
+    {CustomerSprite::DropGlow, "Timer_Shadow.png", {-10, 102}, false, 51, 1, 1.5f, false, 0},
+    {CustomerSprite::PatienceFrame,
+     "Progress_Frame.png",
+     {-40, 220},
+     false,
+     12,
+     1,
+     1,
+     false,
+     kOverPosesZ},
+    {CustomerSprite::RewardBubble,
+     "PopUpGirl.png",
+     {-40, 237},
+     false,
+     21,
+     1,
+     1,
+     false,
+     kOverPosesZ},
+    {CustomerSprite::RewardStar,
+     "Level_star_2.png",
+     {-20, 247},
+     false,
+     22,
+     0.5f,
+     0.5f,
+     false,
+     kOverPosesZ},
+    {CustomerSprite::CollectIcon,
+     "Timer_Done.png",
+     {-40, 217},
+     false,
+     25,
+     0.7f,
+     0.7f,
+     false,
+     kOverPosesZ},
+};
 inline constexpr const char* kPatienceImage = "GirlProgress.png";
 inline constexpr eng::Vec2 kPatiencePos{-40, 220};
 inline constexpr int kPatienceTag = 11;

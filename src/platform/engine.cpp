@@ -25,7 +25,7 @@ Engine::Engine(EngineOptions options, EngineBackends backends)
     notifications_ = std::make_unique<NotificationCenter>(&events_);
     if (!backends_.audio) backends_.audio = std::make_unique<RecordingAudio>(events_);
     if (!backends_.java) backends_.java = std::make_unique<RecordingJava>(events_);
-    if (!backends_.renderer) backends_.renderer = std::make_unique<Renderer>();
+    if (!backends_.renderer) backends_.renderer = std::make_unique<NullRenderer>();
     if (!backends_.images) {
         backends_.images = std::make_unique<PngImageSource>(options_.assetRoot, platform_.get());
     }

@@ -9,6 +9,8 @@
 #include <sstream>
 
 #include "driver_test_support.h"
+#include "platform/engine.h"
+#include "platform/store/settings_store.h"
 
 namespace glimmora::testing {
 namespace {
@@ -317,6 +319,41 @@ TEST(Program, WithoutHeadlessOrADisplayTheGamePlaysLevelOneByItself) {
     EXPECT_TRUE(hasLine(run,
                         "autoplay: more levels: glimmora --headless --autoplay 1-20 "
                         "(./play.sh --headless --autoplay 1-20)"));
+}
+
+}  // namespace
+}  // namespace glimmora::testing
+
+namespace glimmora::testing {
+namespace {
+
+// A second copy of the game on a folder another one plays on: whatever it was asked to do, it
+// says so on standard error, ends with status 2 and writes nothing there; the first plays on
+// and keeps what it won.
+TEST(Program, ASecondCopyOnTheSameDataFolderSaysSoAndLeavesTheFirstsProgressAlone) {
+    TempFolder scratch, data;
+    Driver first(optionsIn(data));
+    ok(first, "store-set CoinCollect int 500");
+    ok(first, "store-set EnableLevel int 7");
+    const std::string before = readFile(data.path() + "settings.json");
+    const std::string script = scratch.path() + "script.txt";
+    std::ofstream(script) << "store-set CoinCollect int 0\nstore-set EnableLevel int 1\n";
+    const std::string on = " --data '" + data.path() + "'";
+    for (const std::string& args :
+         {"--headless --script '" + script + "'" + on, "--headless --repl" + on,
+          "--headless --autoplay 1" + on, "--headless --monkey 5" + on, on}) {
+        SCOPED_TRACE(args);
+        const ProgramRun second = runProgram(scratch, args, "store-set CoinCollect int 0\n");
+        EXPECT_EQ(second.status, 2) << second.err;
+        EXPECT_NE(second.err.find("another copy of the game is playing on the data folder " +
+                                  data.path()),
+                  std::string::npos)
+            << second.err;
+        EXPECT_TRUE(second.lines.empty()) << second.lines.front();
+        EXPECT_EQ(readFile(data.path() + "settings.json"), before);
+    }
+    ok(first, "store-set CoinCollect int 530");
+    EXPECT_EQ(first.engine().store().getIntegerForKey("EnableLevel"), 7);
 }
 
 }  // namespace

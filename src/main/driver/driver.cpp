@@ -7,8 +7,8 @@
 #include <stdexcept>
 
 #include "app/globals_registry.h"
-#include "app/native_entry.h"
 #include "bridge/desktop_java.h"
+#include "launch/native_entry.h"
 #include "main/driver/command_syntax.h"
 #include "main/driver/driver_json.h"
 #include "platform/engine.h"
@@ -16,6 +16,7 @@
 #include "platform/render/sdl/screenshot.h"
 #include "platform/render/sdl/sdl_renderer.h"
 #include "platform/render/sdl/ttf_text_measurer.h"
+#include "platform/services/data_folder_lock.h"
 
 namespace glimmora {
 
@@ -29,6 +30,11 @@ std::string withSlash(std::string path) {
 }
 
 }  // namespace
+
+std::string dataFolderBusyText(const eng::DataFolderLock& lock) {
+    return lock.why() +
+           ": close that copy first, or give this one a folder of its own (--data DIR)";
+}
 
 std::string defaultDataFolder() {
     const char* xdg = std::getenv("XDG_DATA_HOME");
@@ -49,6 +55,9 @@ Driver::Driver(DriverOptions options) : options_(std::move(options)) {
     fs::create_directories(dataFolder_, ec);
     if (!fs::is_directory(dataFolder_, ec))
         throw std::runtime_error("cannot create the writable folder " + dataFolder_);
+    lock_ = std::make_unique<eng::DataFolderLock>(dataFolder_);
+    if (lock_->state() == eng::DataFolderLock::State::Busy)
+        throw std::runtime_error(dataFolderBusyText(*lock_));
     options_.assetRoot = withSlash(options_.assetRoot);
 
     resetGlobals();
@@ -67,6 +76,8 @@ Driver::Driver(DriverOptions options) : options_(std::move(options)) {
     if (!options_.screenshot) options_.screenshot = eng::sdl::saveScreenshot;
     engine_ = std::make_unique<eng::Engine>(std::move(engineOptions), std::move(backends));
     engine_->platform().setTiltsByKeys(options_.tiltKeys);
+    if (lock_->state() == eng::DataFolderLock::State::Unlocked)
+        engine_->platform().log("%s; playing on without it", lock_->why().c_str());
     // The desktop's Java side; its exit flow is only logged, the script decides when to end.
     auto java = std::make_unique<eng::RecordingJava>(engine_->events());
     installDesktopJava(*java, engine_->platform(), nullptr);

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "app/globals_registry.h"
-#include "app/native_entry.h"
-#include "app/scene_registry.h"
 #include "bridge/java_callbacks.h"
+#include "launch/native_entry.h"
+#include "launch/scene_registry.h"
 #include "main/driver/command_syntax.h"
 #include "main/driver/driver.h"
 #include "main/driver/driver_json.h"
@@ -298,7 +298,7 @@ nlohmann::json Driver::cmdNodes(const Args& args) {
     };
     eng::Scene* running = director.getRunningScene();
     collect(running);
-    if (auto* fade = dynamic_cast<eng::TransitionFade*>(running)) collect(fade->inScene().get());
+    if (auto* fade = eng::nodeCast<eng::TransitionFade>(running)) collect(fade->inScene().get());
     nlohmann::json answer = success();
     answer["nodes"] = std::move(list);
     return answer;

@@ -8,7 +8,8 @@
 
 namespace eng {
 class Engine;
-}
+class DataFolderLock;
+}  // namespace eng
 
 namespace glimmora {
 
@@ -32,5 +33,8 @@ struct DriverOptions {
 // ($XDG_DATA_HOME or ~/.local/share)/glimmora/, with a trailing '/'; empty when neither
 // XDG_DATA_HOME nor HOME is set.
 std::string defaultDataFolder();
+
+// What a second copy of the game says when another one holds its data folder.
+std::string dataFolderBusyText(const eng::DataFolderLock& lock);
 
 }  // namespace glimmora

@@ -12,7 +12,7 @@ namespace {
 
 // Brings a child to `local` seconds since its own start. Instant children fire once.
 void driveTo(FiniteTimeAction& a, double local) {
-    if (auto* ai = dynamic_cast<ActionInterval*>(&a)) {
+    if (ActionInterval* ai = a.asInterval()) {
         ai->advanceTo(std::clamp(local, 0.0, double(ai->getDuration())));
     } else if (!a.isDone()) {
         a.step(0.f);

@@ -79,7 +79,7 @@ ActionPtr SetTexture::clone() const {
     return create(file_);
 }
 void SetTexture::update(float) {
-    if (auto* s = dynamic_cast<Sprite*>(target_)) s->setTexture(file_);
+    if (auto* s = nodeCast<Sprite>(target_)) s->setTexture(file_);
 }
 
 }  // namespace eng

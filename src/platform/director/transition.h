@@ -12,6 +12,8 @@ class DelayTime;
 
 class TransitionFade : public Scene {
   public:
+    static constexpr NodeKind kKind = NodeKind::Transition;
+    TransitionFade() { addKind(kKind); }
     static std::shared_ptr<TransitionFade> create(float duration, const ScenePtr& scene,
                                                   Color3B color = kBlack);
     const char* className() const override { return "TransitionFade"; }

@@ -35,7 +35,9 @@ AffineTransform placeAt(Vec2 p, float degrees) {
 
 }  // namespace
 
-ParticleSystem::ParticleSystem() = default;
+ParticleSystem::ParticleSystem() {
+    addKind(kKind);
+}
 ParticleSystem::~ParticleSystem() = default;
 
 std::shared_ptr<ParticleSystem> ParticleSystem::create(const std::string& file) {

@@ -16,6 +16,7 @@ namespace eng {
 
 class ParticleSystem : public Node {
   public:
+    static constexpr NodeKind kKind = NodeKind::Particles;
     // Where living particles stay when the system (or its parent) moves afterwards.
     enum class PositionType {
         Free,      // in world space, where they were emitted
