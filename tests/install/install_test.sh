@@ -23,7 +23,8 @@ program=$root/$games_dir/glimmora
 [ -f "$root/$pack_dir/MultiLanguage.plist" ] || fail "no asset pack in $pack_dir"
 for f in "share/applications/$app_id.desktop" "share/metainfo/$app_id.metainfo.xml" \
   share/man/man6/glimmora.6.gz share/doc/glimmora/README.md share/doc/glimmora/copyright \
-  share/doc/glimmora/changelog.gz share/doc/glimmora/docs/driver.md; do
+  share/doc/glimmora/changelog.gz share/doc/glimmora/docs/driver.md \
+  "share/icons/hicolor/scalable/apps/$app_id.svg"; do
   [ -f "$root/$f" ] || fail "no $f"
 done
 for n in $sizes; do
