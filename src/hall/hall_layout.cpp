@@ -7,6 +7,7 @@
 #include "app/game_state.h"
 #include "app/scaling.h"
 #include "hall/hall.h"
+#include "hall/hall_rooms.h"
 #include "platform/engine.h"
 
 namespace glimmora {
@@ -155,7 +156,7 @@ void Hall::AddTool() {
         c.treatmentsLeft = level.treatments ? level.treatments : randomInt(1, toolCount_);
         eng::Sprite* bubble = c.sprite(CustomerSprite::RequestBubble);
         for (int j = 0; j < c.treatmentsLeft; ++j) {
-            auto icon = eng::Sprite::create(kIconImage[j]);
+            auto icon = eng::Sprite::create(kRooms[j].requestIcon);
             icon->setPosition(kIconPoints[toolCount_ - 1][j]);
             bubble->addChild(icon, 0);
             c.requestIcons[static_cast<size_t>(j)] = icon.get();
@@ -205,12 +206,11 @@ void Hall::buildPanel() {
         addChild(sprite, 0);
     }
     for (int k = 1; k <= kTools; ++k) {
-        const ToolHome& home = kToolHomes[k - 1];
+        const RoomRow& room = kRooms[k - 1];
+        const ToolHome& home = room.toolHome;
         toolHomes_[static_cast<size_t>(k - 1)] =
             designPos(home.pos.x, home.pos.y) + eng::Vec2{0, home.pixelsUp};
-        char image[32];
-        std::snprintf(image, sizeof image, "PanelTool_%d.png", k - 1);
-        auto tool = eng::Sprite::create(image);
+        auto tool = eng::Sprite::create(room.toolImage);
         tool->setPosition(toolHomes_[static_cast<size_t>(k - 1)]);
         tool->setScale(sc.s);
         tool->setVisible(k <= toolCount_);

@@ -23,7 +23,7 @@ constexpr int kProgressRunTag = 78;
 }
 
 void Hall::runHintCheck() {
-    if (load(kIsHint, hallLevel_) != 0) return;
+    if (leaving_ || load(kIsHint, hallLevel_) != 0) return;
     save(kIsHint, hallLevel_, 1);
     hintMode_ = true;
     // From the customer called in last to the first station.

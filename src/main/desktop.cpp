@@ -151,7 +151,11 @@ int runDesktop(const CommandLine& cl, bool deviceLanguageGiven) {
     std::string data = cl.demo                  ? autoplayFolder(opt)
                        : opt.dataFolder.empty() ? defaultDataFolder()
                                                 : opt.dataFolder;
-    if (data.empty()) data = "./glimmora-data/";
+    if (data.empty()) {
+        // (autoplayFolder has said why.)
+        if (!cl.demo) std::fprintf(stderr, "glimmora: %s\n", kNoDataFolderText);
+        return 2;
+    }
     if (data.back() != '/') data += '/';
     std::error_code ec;
     std::filesystem::create_directories(data, ec);

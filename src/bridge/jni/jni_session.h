@@ -13,7 +13,8 @@
 
 namespace eng {
 class Engine;
-}
+class DataFolderLock;
+}  // namespace eng
 
 namespace glimmora::jni {
 
@@ -56,6 +57,10 @@ class JniSession {
     std::vector<std::function<void()>> early_;
     std::string assetRoot_, writablePath_, languageCode_;
     bool havePaths_ = false;
+    std::vector<std::string> notes_;  // log lines waiting for the engine
+    // The writable folder's lock (frame thread only), held from the engine's creation to its end.
+    std::unique_ptr<eng::DataFolderLock> lock_;
+    std::string lockedFolder_;
     std::atomic<std::thread::id> frameThread_{};
 };
 

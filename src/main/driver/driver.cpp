@@ -31,16 +31,27 @@ std::string withSlash(std::string path) {
 
 }  // namespace
 
+const char* const kNoDataFolderText =
+    "no data folder: neither XDG_DATA_HOME nor HOME names an absolute folder; give one with "
+    "--data DIR";
+
 std::string dataFolderBusyText(const eng::DataFolderLock& lock) {
     return lock.why() +
            ": close that copy first, or give this one a folder of its own (--data DIR)";
 }
 
+std::string absoluteFolderIn(const char* variable) {
+    const char* v = std::getenv(variable);
+    return v && v[0] == '/' ? withSlash(v) : std::string();
+}
+
 std::string defaultDataFolder() {
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && *xdg) return withSlash(xdg) + "glimmora/";
-    const char* home = std::getenv("HOME");
-    if (home && *home) return withSlash(home) + ".local/share/glimmora/";
+    // A relative XDG_DATA_HOME is to be ignored (the XDG base directory rules); a relative HOME
+    // would put the progress wherever the game happened to be started.
+    const std::string xdg = absoluteFolderIn("XDG_DATA_HOME");
+    if (!xdg.empty()) return xdg + "glimmora/";
+    const std::string home = absoluteFolderIn("HOME");
+    if (!home.empty()) return home + ".local/share/glimmora/";
     return {};
 }
 
@@ -49,8 +60,7 @@ Driver::Driver(DriverOptions options) : options_(std::move(options)) {
         throw std::invalid_argument("the window size must be positive");
     dataFolder_ =
         withSlash(options_.dataFolder.empty() ? defaultDataFolder() : options_.dataFolder);
-    if (dataFolder_.empty())
-        throw std::runtime_error("no writable folder: give one, or set HOME or XDG_DATA_HOME");
+    if (dataFolder_.empty()) throw std::runtime_error(kNoDataFolderText);
     std::error_code ec;
     fs::create_directories(dataFolder_, ec);
     if (!fs::is_directory(dataFolder_, ec))

@@ -191,8 +191,8 @@ void Director::replaceRunning(const ScenePtr& scene) {
     stack_.back() = scene;
     running_ = scene;
     if (auto* t = nodeCast<TransitionFade>(scene.get())) {
-        // The fade pauses the old scene and starts the new one itself; the old one is
-        // released when the fade ends.
+        // The fade starts the new scene itself; the old one plays on until the fade ends and
+        // is released then.
         t->setOutScene(old);
         scene->onEnter();
         return;
