@@ -120,7 +120,7 @@ bool Hall::inspectFields(eng::FieldInspector& out) const {
         seated.push_back(c.seatedFlag);
         spots.push_back(c.waitSpot);
         patience.push_back(c.patienceBar->getPercentage());
-        countdowns.push_back(c.countdownLabel);
+        countdowns.push_back(c.countdownLabel.lock().get());
         countdown.push_back(c.countdown);
     }
     out.field("customerFigure", figures);

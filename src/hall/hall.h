@@ -88,7 +88,7 @@ class Hall : public SceneLayer {
         eng::ProgressTimer* patienceBar = nullptr;
         eng::Label* earnedLabel = nullptr;
         eng::Label* coinLabel = nullptr;
-        eng::Label* countdownLabel = nullptr;  // the latest treatment's
+        std::weak_ptr<eng::Label> countdownLabel;  // the latest treatment's, while it shows
         int countdown = 0;
         int look = 0;  // 1..4
         int customerCoins = 0;
