@@ -29,11 +29,8 @@ namespace {
 constexpr float kMaxCopyArea = 2048.f * 2048.f;
 
 Size designSize() {
-    if (Engine* e = Engine::currentOrNull()) {
-        Size s = e->director().getWinSize();
-        if (s.width > 0 && s.height > 0) return s;
-    }
-    return kDesignSize;
+    const Size s = Director::currentDesignSize();
+    return s.width > 0 && s.height > 0 ? s : Director::kDefaultDesignSize;
 }
 
 Uint8 toByte(float v) {
