@@ -19,6 +19,7 @@ using namespace hall;
 
 namespace {
 constexpr const char* kStarViewKey = "StarView";
+constexpr const char* kFacesKey = "Faces";
 constexpr const char* kCheckerKey = "GirlChecker";
 }  // namespace
 
@@ -58,6 +59,7 @@ bool Hall::init() {
     schedule(
         kCheckerKey, [this](float) { GirlChecker(); }, kCheckerEvery, eng::kRepeatForever,
         kCheckerFirst);
+    schedule(kFacesKey, [this](float) { updateFaces(); });
 
     demoClass::TesselPromotion_ShowHomeScreenPopup(false);
     GoogleAnalytics::sendScreen("Glimmora_Hall");
@@ -118,7 +120,7 @@ bool Hall::inspectFields(eng::FieldInspector& out) const {
         seated.push_back(c.seatedFlag);
         spots.push_back(c.waitSpot);
         patience.push_back(c.patienceBar->getPercentage());
-        countdowns.push_back(c.countdownLabel);
+        countdowns.push_back(c.countdownLabel.lock().get());
         countdown.push_back(c.countdown);
     }
     out.field("customerFigure", figures);

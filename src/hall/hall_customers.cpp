@@ -69,6 +69,7 @@ void Hall::GirlExit(int i) {
     takeNextCustomer();
 
     --girlsInHall_;
+    c.leaving = true;
     c.sprite(CustomerSprite::RequestBubble)->setVisible(false);
     c.sprite(CustomerSprite::PatienceFrame)->setVisible(false);
     c.patienceBar->setVisible(false);

@@ -268,6 +268,18 @@ inline constexpr float kCheckerEvery = 6.f;
 inline constexpr int kCheckerCrowd = 3;
 inline constexpr float kBackKeyFade = 1.f;  // seconds
 
+// ---- faces ----
+
+// Her expression: an animation on its own track over the motion of track 0, on the standing
+// and sitting figures (the side and back views do not show her face).
+enum class Face { Calm, Smile, Beam, Worried, Anxious, Sad };
+inline constexpr int kFaceTrack = 1;
+inline constexpr const char* kFaceAnimation[] = {"Face_Calm",    "Face_Smile",   "Face_Beam",
+                                                 "Face_Worried", "Face_Anxious", "Face_Sad"};
+// Patience (percent of the bar) under which she looks worried, then anxious.
+inline constexpr float kWorriedBelow = 50.f;
+inline constexpr float kAnxiousBelow = 25.f;
+
 // ---- sounds ----
 
 inline constexpr const char* kTapSound = "Tap Button.mp3";

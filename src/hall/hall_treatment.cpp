@@ -50,7 +50,8 @@ eng::Sprite* addDecoration(eng::Node& figure, const DecorationSprite& d) {
     sprite->setScale(d.scale);
     sprite->setRotation(d.rotation);
     figure.addChild(sprite, d.z);
-    sprite->runAction(eng::Sequence::create(wait(kTreatmentSeconds), eng::Hide::create()));
+    // Shown for the treatment, then never again: it goes.
+    sprite->runAction(eng::Sequence::create(wait(kTreatmentSeconds), eng::RemoveSelf::create()));
     return sprite.get();
 }
 
@@ -73,7 +74,8 @@ void decorateSteam(eng::Node& figure) {
     steam->setPosition(kSteamPos);
     steam->setScale(kSteamScale);
     figure.addChild(steam, kSteamer.z);
-    steam->runAction(eng::Sequence::create(wait(kTreatmentSeconds), eng::Hide::create()));
+    // Gone, not hidden, when the treatment is over: a hidden emitter would go on working.
+    steam->runAction(eng::Sequence::create(wait(kTreatmentSeconds), eng::RemoveSelf::create()));
     addDecoration(figure, kSteamer);
 }
 

@@ -133,6 +133,7 @@ class TreatmentRoom : public SceneLayer {
     eng::Layer* faceLayer() const { return face_; }
     eng::Sprite* eyeLashes() const { return eyeLash_; }
     eng::Sprite* closedEyes() const { return closedEyes_; }
+    eng::Sprite* smile() const { return smile_; }  // shown at Done
     eng::Layer* completionLayer() const { return popup_; }
     eng::Sprite* doneButton() const { return done_; }
 
@@ -155,6 +156,7 @@ class TreatmentRoom : public SceneLayer {
     SettingPanel* panel_ = nullptr;
     eng::Layer* face_ = nullptr;
     eng::Sprite* eyeLash_ = nullptr;
+    eng::Sprite* smile_ = nullptr;
     eng::Sprite* closedEyes_ = nullptr;
     eng::Sprite* skip_ = nullptr;
     eng::Layer* popup_ = nullptr;

@@ -31,6 +31,10 @@ class Action : public std::enable_shared_from_this<Action> {
     // overshoots; t = 1 exactly is the end value.
     virtual void update(float t) = 0;
     virtual bool isDone() const = 0;
+    // False when its hooks run only the engine's stock code, which never removes or destroys a
+    // node: the action manager then need not hold the node alive while stepping it. Call-backs
+    // and custom actions may do anything.
+    virtual bool mayReachOut() const { return true; }
 
     Node* getTarget() const { return target_; }
     int getTag() const { return tag_; }

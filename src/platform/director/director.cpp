@@ -272,7 +272,10 @@ bool Director::mainLoop() {
     engine_.store().flushPending();
     // A scene let go of is freed by the end of the next frame (the action manager drops its
     // last hold on the nodes in its update); then its pages go back to the system.
-    if (trimAfterFrames_ > 0 && --trimAfterFrames_ == 0) returnFreeMemory();
+    if (trimAfterFrames_ > 0 && --trimAfterFrames_ == 0) {
+        engine_.textures().releaseUnusedPixels();
+        returnFreeMemory();
+    }
     ++frames_;
     time_ = timeBase_ + static_cast<double>(frames_ - frameBase_) * interval_;
     engine_.scheduler().setCurrentFrame(frames_);

@@ -89,6 +89,8 @@ class ParticleSystem : public Node {
         float radius = 0, deltaRadius = 0;  // design units, per second
     };
 
+    template <bool kMoves, class Move>
+    void age(float dt, Move move);
     void moveGravity(Particle& p, float dt) const;
     static void moveRadius(Particle& p, float dt);
 
@@ -100,6 +102,7 @@ class ParticleSystem : public Node {
     std::vector<Particle> particles_;
     PositionType positionType_ = PositionType::Free;
     bool empty_ = true;
+    bool pullsOrPushes_ = false;  // radial or tangential acceleration: the full motion
     bool active_ = false;
     bool autoRemove_ = false;
     bool removalPosted_ = false;
