@@ -61,7 +61,7 @@ bool GameApp::applicationDidFinishLaunching() {
     My_ScreenSize = kGameDesignSize;
     director.setDesignResolutionSize(kGameDesignSize);
 
-    LanguageID = chosenLanguageID();
+    useLanguage(chosenLanguageID());
     demoClass::My_LanguageCodeIs(LanguageID);
 
     if (load(kOnlyOneStatisticsScreen)) resetProgress();
