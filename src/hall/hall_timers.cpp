@@ -51,7 +51,11 @@ void Hall::DecresProgress(int i) {
     c.patienceBar->runAction(eng::ProgressFromTo::create(left, p, 0.f));
     // Relaxed, the first levels' customers wait on with an empty bar until they are served.
     if (relaxedPatience_ && hallLevel_ <= kLastLevelNobodyLeaves) return;
-    c.figure()->runAction(eng::Sequence::create(wait(left), call([this, i] { GirlExit(i); })));
+    c.figure()->runAction(eng::Sequence::create(wait(left), call([this, i] {
+                                                    eng::Engine::current().audio().playEffect(
+                                                        kUnservedSound);
+                                                    GirlExit(i);
+                                                })));
 }
 
 void Hall::startCountdown(int i) {

@@ -238,7 +238,8 @@ TEST(Program, HelpDescribesTheOptions) {
     for (const auto& l : run.lines) all += l + "\n";
     for (const char* option : {"--headless", "--script", "--repl", "--window", "--data", "--assets",
                                "--seed", "--device-lang", "--no-launch", "--tilt-keys", "--scene",
-                               "--autoplay", "--demo", "--monkey", "--options", "--think"})
+                               "--autoplay", "--demo", "--monkey", "--version", "--options",
+                               "--think"})
         EXPECT_NE(all.find(option), std::string::npos) << option;
 }
 

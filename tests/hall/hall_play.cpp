@@ -33,6 +33,7 @@ void HallPlay::open(int level, uint64_t seed, std::optional<ComfortSet> comfort)
     options.seed = seed;
     options.comfort = comfort;
     driver_ = std::make_unique<Driver>(options);
+    for (const std::string& line : beforeOpening_) run(line);
     reopen(level);
 }
 

@@ -27,6 +27,8 @@ class HallPlay : public ::testing::Test {
     // A new game with this seed (and the parent's options, when given, set as --options sets
     // them), then a hall of the level (SelectedLevel set, `scene Hall`).
     void open(int level, uint64_t seed = 1, std::optional<ComfortSet> comfort = std::nullopt);
+    // Store commands run on each new game before its hall opens (picking a language).
+    std::vector<std::string> beforeOpening_;
     // Another hall of the level in the same game (the random source runs on).
     void reopen(int level);
     Driver& driver() { return *driver_; }

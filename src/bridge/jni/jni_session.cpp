@@ -149,12 +149,28 @@ void JniSession::onFrameThread(std::function<void()> fn) {
     post(std::move(fn));
 }
 
+void JniSession::touch(eng::TouchPhase phase, int id, eng::Vec2 window) {
+    if (onFrameThreadNow() && engine_) {
+        engine_->input().queueTouch(phase, id, window);
+        return;
+    }
+    {
+        std::lock_guard lock(mutex_);
+        if (engine_) {
+            engine_->postTouch(phase, id, window);
+            return;
+        }
+    }
+    post([phase, id, window] { eng::Engine::current().input().queueTouch(phase, id, window); });
+}
+
 void JniSession::post(std::function<void()> fn) {
     std::lock_guard lock(mutex_);
     if (engine_) {
         engine_->postToMainThread(std::move(fn));
     } else {
-        early_.push_back(std::move(fn));
+        // Before the engine exists nothing drains it: the same bound as the engine's queue.
+        if (early_.size() < eng::Engine::kMaxPosted) early_.push_back(std::move(fn));
     }
 }
 

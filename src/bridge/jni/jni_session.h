@@ -11,6 +11,9 @@
 #include <thread>
 #include <vector>
 
+#include "platform/core/types.h"
+#include "platform/input/touch.h"
+
 namespace eng {
 class Engine;
 class DataFolderLock;
@@ -40,6 +43,9 @@ class JniSession {
     // Runs fn on the frame thread: at once when called there with an engine running,
     // otherwise at the start of the next frame.
     void onFrameThread(std::function<void()> fn);
+    // A touch in window pixels: into the input at once on the frame thread, otherwise handed
+    // over for the next frame (moves of a finger coalesced).
+    void touch(eng::TouchPhase phase, int id, eng::Vec2 window);
     // Always runs fn at the start of the next frame on the frame thread; work posted before
     // the engine exists waits for it and runs on the first frame after the launch.
     void post(std::function<void()> fn);
