@@ -55,8 +55,11 @@ std::vector<PlacedText> placedTexts(const eng::Node& scene, const eng::Node& roo
     std::function<void(const eng::Node&)> visit = [&](const eng::Node& n) {
         if (!n.isVisible() || n.getOpacity() == 0) return;
         if (const eng::Label* label = eng::nodeCast<eng::Label>(&n)) {
-            if (within(n, root) && !label->getString().empty()) {
-                PlacedText t{label, label->getString(), worldBox(n), {}, {}};
+            const eng::Rect box = worldBox(n);
+            // A popup scaled to nothing until it opens shows nothing yet.
+            if (within(n, root) && !label->getString().empty() && box.size.width >= 1 &&
+                box.size.height >= 1) {
+                PlacedText t{label, label->getString(), box, {}, {}};
                 const eng::Vec2 c{t.box.midX(), t.box.midY()};
                 float best = 0;
                 for (const eng::Node* p : drawnBefore) {

@@ -143,53 +143,90 @@ std::string boxText(const eng::Rect& r) {
 
 class TextsInEveryLanguage : public ::testing::TestWithParam<Language> {};
 
+// Opens the screen in the language and checks every text it shows; the figures go to `figures`.
+void checkScreen(const Screen& screen, const Language& lang, std::ostream& figures) {
+    SCOPED_TRACE(std::string(lang.code) + " " + screen.name);
+    TempFolder folder;
+    std::unique_ptr<Driver> d = driverIn(folder, lang);
+    ASSERT_EQ(d->state()["globals"]["LanguageID"], lang.id);
+    screen.open(*d);
+    if (::testing::Test::HasFatalFailure()) return;
+    const eng::Node& scene = *d->engine().director().getRunningScene();
+    const eng::Node* holder = holderOf(scene, screen.holder);
+    ASSERT_NE(holder, nullptr) << screen.holder;
+    const std::vector<PlacedText> texts = texts_test::placedTexts(scene, *holder);
+    ASSERT_FALSE(texts.empty());
+
+    const fs::path shot =
+        keepPicture(*d, std::string("texts_") + lang.code + "_" + screen.name + ".png");
+    texts_test::Frame frame;
+    ASSERT_TRUE(frame.load(shot.string())) << shot;
+    const eng::Rect window(0, 0, float(frame.width), float(frame.height));
+    for (size_t i = 0; i < texts.size(); ++i) {
+        const PlacedText& t = texts[i];
+        EXPECT_TRUE(texts_test::inside(t.box, window, 0)) << t.text << " leaves the window";
+        EXPECT_GT(t.place.size.width, 0) << t.text << " is written on no picture";
+        EXPECT_TRUE(texts_test::inside(t.box, t.place, 4))
+            << "\"" << t.text << "\" (" << boxText(t.box) << ") spills over " << t.placeName << " ("
+            << boxText(t.place) << ")";
+        for (size_t j = i + 1; j < texts.size(); ++j) {
+            EXPECT_FALSE(texts_test::overlap(t.box, texts[j].box))
+                << "\"" << t.text << "\" runs into \"" << texts[j].text << "\"";
+        }
+        const texts_test::Contrast c = texts_test::measureContrast(frame, t);
+        EXPECT_GT(c.glyphPixels, 15) << "\"" << t.text << "\" is not drawn";
+        EXPECT_GE(c.ratio, 4.5) << "\"" << t.text << "\" on " << t.placeName << ": glyphs "
+                                << c.fillLuminance << ", around them " << c.aroundLuminance;
+        char ratio[16];
+        std::snprintf(ratio, sizeof ratio, "%.2f", c.ratio);
+        figures << screen.name << '\t' << t.text << '\t' << t.label->getFontSize() << '\t'
+                << boxText(t.box) << '\t' << t.placeName << '\t' << ratio << '\n';
+    }
+}
+
+std::ofstream figuresFile(const std::string& name) {
+    std::ofstream out(pictures() / name);
+    out << "screen\ttext\tfont size\tbox\tplace\tcontrast\n";
+    return out;
+}
+
 TEST_P(TextsInEveryLanguage, FitTheirPlacesApartAndReadClearly) {
     const Language lang = GetParam();
-    std::ofstream figures(pictures() / (std::string("text_contrast_") + lang.code + ".tsv"));
-    figures << "screen\ttext\tfont size\tbox\tplace\tcontrast\n";
-    for (const Screen& screen : kScreens) {
-        SCOPED_TRACE(std::string(lang.code) + " " + screen.name);
-        TempFolder folder;
-        std::unique_ptr<Driver> d = driverIn(folder, lang);
-        ASSERT_EQ(d->state()["globals"]["LanguageID"], lang.id);
-        screen.open(*d);
-        if (::testing::Test::HasFatalFailure()) return;
-        const eng::Node& scene = *d->engine().director().getRunningScene();
-        const eng::Node* holder = holderOf(scene, screen.holder);
-        ASSERT_NE(holder, nullptr) << screen.holder;
-        const std::vector<PlacedText> texts = texts_test::placedTexts(scene, *holder);
-        ASSERT_FALSE(texts.empty());
-
-        const fs::path shot =
-            keepPicture(*d, std::string("texts_") + lang.code + "_" + screen.name + ".png");
-        texts_test::Frame frame;
-        ASSERT_TRUE(frame.load(shot.string())) << shot;
-        const eng::Rect window(0, 0, float(frame.width), float(frame.height));
-        for (size_t i = 0; i < texts.size(); ++i) {
-            const PlacedText& t = texts[i];
-            EXPECT_TRUE(texts_test::inside(t.box, window, 0)) << t.text << " leaves the window";
-            EXPECT_GT(t.place.size.width, 0) << t.text << " is written on no picture";
-            EXPECT_TRUE(texts_test::inside(t.box, t.place, 4))
-                << "\"" << t.text << "\" (" << boxText(t.box) << ") spills over " << t.placeName
-                << " (" << boxText(t.place) << ")";
-            for (size_t j = i + 1; j < texts.size(); ++j) {
-                EXPECT_FALSE(texts_test::overlap(t.box, texts[j].box))
-                    << "\"" << t.text << "\" runs into \"" << texts[j].text << "\"";
-            }
-            const texts_test::Contrast c = texts_test::measureContrast(frame, t);
-            EXPECT_GT(c.glyphPixels, 15) << "\"" << t.text << "\" is not drawn";
-            EXPECT_GE(c.ratio, 4.5) << "\"" << t.text << "\" on " << t.placeName << ": glyphs "
-                                    << c.fillLuminance << ", around them " << c.aroundLuminance;
-            char ratio[16];
-            std::snprintf(ratio, sizeof ratio, "%.2f", c.ratio);
-            figures << screen.name << '\t' << t.text << '\t' << t.label->getFontSize() << '\t'
-                    << boxText(t.box) << '\t' << t.placeName << '\t' << ratio << '\n';
-        }
-    }
+    std::ofstream figures = figuresFile(std::string("text_contrast_") + lang.code + ".tsv");
+    for (const Screen& screen : kScreens) checkScreen(screen, lang, figures);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, TextsInEveryLanguage, ::testing::ValuesIn(kLanguages),
                          [](const auto& info) { return std::string(info.param.code); });
+
+// The texts that are no translation (level numbers, coin counts, the hall's counters) read as
+// clearly over their pictures.
+TEST(TextsOfTheOtherScreens, FitTheirPlacesApartAndReadClearly) {
+    const Screen others[] = {
+        {"level_map",
+         [](Driver& d) {
+             ok(d, "store-set EnableLevel int 20");
+             ok(d, "store-set CoinCollect int 12345");
+             ok(d, "scene LevelScreen");
+             ok(d, "wait 0.5");
+         },
+         ""},
+        {"hall",
+         [](Driver& d) {
+             ok(d, "scene Hall");
+             ok(d, "wait 1");
+         },
+         ""},
+        {"spa_room",
+         [](Driver& d) {
+             ok(d, "scene SpaView");
+             ok(d, "wait 1");
+         },
+         ""},
+    };
+    std::ofstream figures = figuresFile("text_contrast_other_screens.tsv");
+    for (const Screen& screen : others) checkScreen(screen, kLanguages[10], figures);
+}
 
 // For people to look at: the main screen, the result popup won and lost, and the pause popup,
 // one column per language in the popup's order.
