@@ -67,6 +67,7 @@ constexpr int kPopupZ = 10000000;
 
 // The title voice lasts this long; the title and the play button wait for it (seconds).
 constexpr float kTitleVoiceLength = 2.72f;
+constexpr const char* kTitleEnableKey = "TitleEnable";
 constexpr const char* kClick = "Other button.mp3";
 constexpr const char* kTitleVoice = "GLIMMORA.mp3";
 
@@ -218,7 +219,7 @@ void Main_screen::EntrySound() {
     audio.playBackgroundMusic("main screen.mp3", true);
     audio.playEffect(kTitleVoice);
     scheduleOnce(
-        "TitleEnable", [this](float) { TitleEnable(); }, kTitleVoiceLength);
+        kTitleEnableKey, [this](float) { TitleEnable(); }, kTitleVoiceLength);
 }
 
 void Main_screen::TitleEnable() {
@@ -266,9 +267,9 @@ void Main_screen::tapTitle() {
     eng::Engine::current().audio().playEffect(kTitleVoice);
     // The entry's own TitleEnable may still be pending: the play button must wait for this
     // voice, not for that one.
-    unschedule("TitleEnable");
+    unschedule(kTitleEnableKey);
     scheduleOnce(
-        "TitleEnable", [this](float) { TitleEnable(); }, kTitleVoiceLength);
+        kTitleEnableKey, [this](float) { TitleEnable(); }, kTitleVoiceLength);
 }
 
 void Main_screen::keyBackClicked() {

@@ -8,8 +8,8 @@
 #include <utility>
 
 #include "platform/audio/record/recording_audio.h"
-#include "platform/core/estimate_text_measurer.h"
-#include "platform/core/png_image_source.h"
+#include "platform/core/null/estimate_text_measurer.h"
+#include "platform/core/null/png_image_source.h"
 #include "platform/java/record/recording_java.h"
 
 namespace eng {
