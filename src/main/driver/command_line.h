@@ -26,6 +26,8 @@ struct CommandLine {
     bool pictures = true;  // the autoplay keeps pictures of its way
     int firstLevel = 1, lastLevel = 20;
     bool help = false;
+    bool version = false;
+    bool assetsGiven = false;  // --assets was given; otherwise the program looks for its own pack
 };
 
 // args without the program name. On a bad command line returns nullopt and says why.
