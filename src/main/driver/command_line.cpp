@@ -68,6 +68,8 @@ std::string usageText() {
            "  --repl              read commands from standard input until end of input or quit\n"
            "  --monkey SECONDS    play SECONDS of game time with random moves, watching for\n"
            "                      faults; one JSON report line (exit 1 when a fault was seen)\n"
+           "  --all-levels        with --monkey: every level open and 1000 coins first, so the\n"
+           "                      monkey plays every level, room and popup\n"
            "  --window WxH        window size in pixels given to the launch (default 768x1024)\n"
            "  --data DIR          writable folder: settings store, screenshots\n"
            "                      (default $XDG_DATA_HOME/glimmora or ~/.local/share/glimmora)\n"
@@ -179,6 +181,8 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
                 return std::nullopt;
             }
             cl.monkey = *seconds;
+        } else if (name == "--all-levels") {
+            cl.allLevels = true;
         } else if (name == "--window") {
             if (!value(v)) return std::nullopt;
             if (!parseWindow(v, cl.driver.windowWidth, cl.driver.windowHeight)) {
@@ -255,6 +259,10 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
     }
     if (!cl.headless && (modes > 0 || !cl.driver.launch)) {
         error = "--script, --repl, --monkey and --no-launch need --headless";
+        return std::nullopt;
+    }
+    if (cl.allLevels && cl.monkey == 0) {
+        error = "--all-levels is for --monkey";
         return std::nullopt;
     }
     if (cl.monkey > 0 && !cl.driver.launch) {
