@@ -7,7 +7,7 @@ play_pkgs=(g++ cmake ninja-build pkg-config libsdl2-dev libsdl2-image-dev libsdl
   libsdl2-ttf-dev libpugixml-dev nlohmann-json3-dev zlib1g-dev fonts-dejavu-core
   fonts-noto-core fonts-noto-cjk espeak-ng sox libsox-fmt-mp3)
 test_pkgs=(libgtest-dev libgmock-dev libbenchmark-dev openjdk-17-jdk-headless xvfb xauth
-  xdotool x11-apps libx11-dev clang libclang-rt-14-dev)
+  xdotool x11-apps libx11-dev clang libclang-rt-14-dev locales)
 
 pkgs=("${play_pkgs[@]}")
 if [ "${1:-test}" = test ]; then pkgs+=("${test_pkgs[@]}"); fi

@@ -5,10 +5,10 @@
 
 #include "app/game_state.h"
 #include "app/scaling.h"
+#include "app/scene_factories.h"
 #include "bridge/demo_class.h"
 #include "bridge/google_analytics.h"
 #include "fx/hint_animation.h"
-#include "menus/level_screen.h"
 #include "platform/director/transition.h"
 #include "platform/engine.h"
 #include "platform/inspect/inspector.h"
@@ -68,7 +68,7 @@ bool Hall::init() {
 void Hall::keyBackClicked() {
     stopEverything();
     eng::Engine::current().director().replaceScene(
-        eng::TransitionFade::create(kBackKeyFade, LevelScreen::scene()));
+        eng::TransitionFade::create(kBackKeyFade, scenes::levelMap()));
 }
 
 eng::Vec2 Hall::stationPoint(int station) const {

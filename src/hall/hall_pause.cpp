@@ -1,6 +1,7 @@
 // The pause button: a snapshot of the hall for the popup's background, then the popup pushed
 // over the hall, which stands still beneath it.
 #include "app/scaling.h"
+#include "app/scene_factories.h"
 #include "hall/hall.h"
 #include "hall/hall_actions.h"
 #include "hall/pause_popup.h"
@@ -48,7 +49,7 @@ bool Hall::pressPause() {
 }
 
 void Hall::CallPause() {
-    eng::Engine::current().director().pushScene(Pause_Popup::scene());
+    eng::Engine::current().director().pushScene(scenes::pausePopup());
 }
 
 }  // namespace glimmora

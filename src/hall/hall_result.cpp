@@ -6,9 +6,9 @@
 #include "app/multi_language.h"
 #include "app/saved_keys.h"
 #include "app/scaling.h"
+#include "app/scene_factories.h"
 #include "hall/hall.h"
 #include "hall/hall_actions.h"
-#include "menus/level_screen.h"
 #include "platform/director/transition.h"
 #include "platform/engine.h"
 
@@ -174,12 +174,12 @@ bool Hall::pressPopupButtons() {
 
 void Hall::callHall() {
     eng::Engine::current().director().replaceScene(
-        eng::TransitionFade::create(kLeaveFade, Hall::scene()));
+        eng::TransitionFade::create(kLeaveFade, scenes::hall()));
 }
 
 void Hall::callLevel() {
     eng::Engine::current().director().replaceScene(
-        eng::TransitionFade::create(kLeaveFade, LevelScreen::scene()));
+        eng::TransitionFade::create(kLeaveFade, scenes::levelMap()));
 }
 
 }  // namespace glimmora

@@ -5,13 +5,11 @@
 #include <string>
 
 #include "app/game_state.h"
+#include "app/scene_factories.h"
 #include "hall/hall.h"
 #include "hall/hall_actions.h"
 #include "platform/engine.h"
 #include "platform/particles/particle_system.h"
-#include "rooms/mixer/mixer_view.h"
-#include "rooms/pimple/pimple_view.h"
-#include "rooms/spa/spa_view.h"
 
 namespace glimmora {
 
@@ -26,10 +24,10 @@ struct RoomRow {
     int spaLevel;  // 0: the spa room is not involved
 };
 constexpr RoomRow kRooms[kTools] = {
-    {1, &SpaView::scene, 1},
-    {2, &SpaView::scene, 2},
-    {3, &MixerView::scene, 0},
-    {4, &PimpleView::scene, 0},
+    {1, &scenes::spaRoom, 1},
+    {2, &scenes::spaRoom, 2},
+    {3, &scenes::mixingRoom, 0},
+    {4, &scenes::pimpleRoom, 0},
 };
 
 struct DecorationSprite {

@@ -6,9 +6,8 @@
 
 #include "app/multi_language.h"
 #include "app/scaling.h"
+#include "app/scene_factories.h"
 #include "bridge/google_analytics.h"
-#include "hall/hall.h"
-#include "menus/level_screen.h"
 #include "platform/actions/actions.h"
 #include "platform/core/label.h"
 #include "platform/director/transition.h"
@@ -127,7 +126,7 @@ void Pause_Popup::press(Plate plate) {
                 kLeaveKey, [this](float) { callLevel(); }, kRestartDelay);
             break;
         case kMenu:
-            leaveFor(eng::TransitionFade::create(kMenuFade, LevelScreen::scene()));
+            leaveFor(eng::TransitionFade::create(kMenuFade, scenes::levelMap()));
             break;
     }
 }
@@ -137,7 +136,7 @@ void Pause_Popup::callcurrent() {
 }
 
 void Pause_Popup::callLevel() {
-    leaveFor(Hall::scene());
+    leaveFor(scenes::hall());
 }
 
 void Pause_Popup::leaveFor(const eng::ScenePtr& scene) {

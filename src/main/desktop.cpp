@@ -13,9 +13,9 @@
 #include <string>
 
 #include "app/globals_registry.h"
-#include "app/native_entry.h"
-#include "app/scene_registry.h"
 #include "bridge/desktop_java.h"
+#include "launch/native_entry.h"
+#include "launch/scene_registry.h"
 #include "main/autoplay_run.h"
 #include "platform/app/application.h"
 #include "platform/app/sdl/sdl_window.h"

@@ -6,8 +6,8 @@
 
 #include "app/game_state.h"
 #include "app/saved_keys.h"
+#include "app/scene_factories.h"
 #include "bridge/demo_class.h"
-#include "menus/main_screen.h"
 #include "platform/core/sprite.h"
 #include "platform/engine.h"
 #include "platform/inspect/inspector.h"
@@ -128,7 +128,7 @@ void LanguageSelection::pickLanguage(int index) {
 }
 
 void LanguageSelection::navigate() {
-    eng::Engine::current().director().replaceScene(Main_screen::scene());
+    eng::Engine::current().director().replaceScene(scenes::mainScreen());
 }
 
 bool LanguageSelection::inspectFields(eng::FieldInspector& out) const {

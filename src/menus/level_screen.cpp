@@ -10,11 +10,10 @@
 #include "app/game_state.h"
 #include "app/saved_keys.h"
 #include "app/scaling.h"
+#include "app/scene_factories.h"
 #include "bridge/demo_class.h"
 #include "bridge/google_analytics.h"
-#include "hall/hall.h"
 #include "menus/language_selection.h"
-#include "menus/main_screen.h"
 #include "platform/actions/actions.h"
 #include "platform/director/transition.h"
 #include "platform/engine.h"
@@ -188,7 +187,7 @@ void LevelScreen::onTouchBegan() {
         engine.audio().playEffect(kClick);
         backButton_->runAction(eng::Sequence::create(eng::ScaleTo::create(0.2f, 0.9f * k.s),
                                                      eng::ScaleTo::create(0.2f, k.s)));
-        engine.director().replaceScene(eng::TransitionFade::create(1.5f, Main_screen::scene()));
+        engine.director().replaceScene(eng::TransitionFade::create(1.5f, scenes::mainScreen()));
         return;
     }
     if (languageButton_->getBoundingBox().containsPoint(p) &&
@@ -236,7 +235,7 @@ void LevelScreen::tapLevel(int level) {
 
 void LevelScreen::CallHall() {
     eng::Engine::current().director().replaceScene(
-        eng::TransitionFade::create(1.5f, Hall::scene()));
+        eng::TransitionFade::create(1.5f, scenes::hall()));
 }
 
 void LevelScreen::keyBackClicked() {
@@ -255,7 +254,7 @@ void LevelScreen::keyBackClicked() {
     stopAllActions();
     demoClass::TesselPromotion_HideMoreButton();
     engine.audio().stopAllEffects();
-    engine.director().replaceScene(eng::TransitionFade::create(1.f, Main_screen::scene()));
+    engine.director().replaceScene(eng::TransitionFade::create(1.f, scenes::mainScreen()));
 }
 
 bool LevelScreen::inspectFields(eng::FieldInspector& out) const {

@@ -7,11 +7,11 @@
 
 #include "app/game_state.h"
 #include "app/scaling.h"
+#include "app/scene_factories.h"
 #include "bridge/demo_class.h"
 #include "bridge/google_analytics.h"
 #include "fx/particle_setup.h"
 #include "menus/language_selection.h"
-#include "menus/level_screen.h"
 #include "platform/actions/actions.h"
 #include "platform/director/transition.h"
 #include "platform/engine.h"
@@ -223,7 +223,7 @@ void Main_screen::onTouchBegan() {
         if (auto burst = play_particle.lock())
             burst->ResetParticle(false, playButton_->getPosition(), 0.1f);
         eng::Engine::current().director().replaceScene(
-            eng::TransitionFade::create(1.5f, LevelScreen::scene()));
+            eng::TransitionFade::create(1.5f, scenes::levelMap()));
     } else if (languageButton_->getBoundingBox().containsPoint(p)) {
         openLanguagePopup();
     } else if (title_->getBoundingBox().containsPoint(p) && !titleBusy_) {

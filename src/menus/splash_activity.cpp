@@ -1,8 +1,8 @@
 // The splash scene: layout, the play button's tap and the back key.
 #include "menus/splash_activity.h"
 
+#include "app/scene_factories.h"
 #include "bridge/demo_class.h"
-#include "menus/main_screen.h"
 #include "platform/engine.h"
 #include "platform/inspect/inspector.h"
 
@@ -42,7 +42,7 @@ void SplashActivity::onTouchEnded() {
     TouchOff();
     eng::Engine& engine = eng::Engine::current();
     engine.audio().playEffect("Other button.mp3");
-    engine.director().replaceScene(Main_screen::scene());
+    engine.director().replaceScene(scenes::mainScreen());
 }
 
 void SplashActivity::keyBackClicked() {

@@ -7,9 +7,9 @@
 #include "app/multi_language.h"
 #include "app/saved_keys.h"
 #include "app/scaling.h"
+#include "app/scene_factories.h"
 #include "bridge/google_analytics.h"
 #include "fx/particle_setup.h"
-#include "hall/hall.h"
 #include "platform/actions/actions.h"
 #include "platform/director/transition.h"
 #include "platform/engine.h"
@@ -346,7 +346,7 @@ void TreatmentRoom::leaveForNewHall() {
     // The hall beneath the room would never be shown again: release it with the room, so a long
     // play keeps one hall alive, not one per exit.
     engine().director().replaceAllScenes(
-        eng::TransitionFade::create(kLeaveFadeSeconds, Hall::scene()));
+        eng::TransitionFade::create(kLeaveFadeSeconds, scenes::hall()));
 }
 
 }  // namespace glimmora

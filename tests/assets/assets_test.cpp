@@ -24,8 +24,8 @@ namespace {
 
 const std::string kPack = GLIMMORA_BUILD_DIR "assets/";
 const std::string kSources = GLIMMORA_SOURCE_DIR;
-const std::vector<std::string> kGameFolders = {"src/app",   "src/bridge", "src/fx",
-                                               "src/menus", "src/hall",   "src/rooms"};
+const std::vector<std::string> kGameFolders = {"src/app",  "src/bridge", "src/fx",    "src/menus",
+                                               "src/hall", "src/rooms",  "src/launch"};
 
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

@@ -20,11 +20,11 @@
 #include <string>
 #include <vector>
 
-#include "app/scene_registry.h"
 #include "bad_assets/asset_folder.h"
 #include "bad_assets/child_run.h"
 #include "bad_assets/open_watch.h"
 #include "common/log_lines.h"
+#include "launch/scene_registry.h"
 #include "main/driver/driver.h"
 #include "platform/audio/sdl/sdl_audio.h"
 #include "platform/engine.h"

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "app/scene_registry.h"
 #include "driver_test_support.h"
+#include "launch/scene_registry.h"
 #include "platform/core/label.h"
 #include "platform/core/menu.h"
 #include "platform/core/progress_timer.h"

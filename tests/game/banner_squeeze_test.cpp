@@ -2,9 +2,9 @@
 #include <functional>
 
 #include "app/game_state.h"
-#include "app/native_entry.h"
 #include "bridge/java_callbacks.h"
 #include "game/game_harness.h"
+#include "launch/native_entry.h"
 #include "menus/main_screen.h"
 #include "platform/director/transition.h"
 

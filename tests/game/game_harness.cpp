@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "app/globals_registry.h"
-#include "app/native_entry.h"
+#include "launch/native_entry.h"
 
 namespace glimmora::test {
 

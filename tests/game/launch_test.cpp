@@ -5,10 +5,10 @@
 #include <sstream>
 
 #include "app/game_state.h"
-#include "app/native_entry.h"
 #include "app/saved_keys.h"
 #include "bridge/google_analytics.h"
 #include "game/game_harness.h"
+#include "launch/native_entry.h"
 #include "platform/app/application.h"
 
 namespace glimmora::test {

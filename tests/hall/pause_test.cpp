@@ -1,6 +1,7 @@
 // The pause button and the pause popup: the snapshot behind it, the hall frozen beneath it,
 // resume, restart and menu, the back key; and the paused hall released when it is left.
 #include <filesystem>
+#include <fstream>
 
 #include "hall/hall_play.h"
 
@@ -79,6 +80,50 @@ TEST_F(Pause, WithoutASnapshotThePopupShowsThePlainBackground) {
     open(3, 2);
     run("scene Pause_Popup");
     EXPECT_EQ(popupFields()["background"], "PopUp_Bg.png");
+}
+
+// Whatever was planted at the snapshot's name (a folder, a link to a file elsewhere), the
+// popup still shows the hall as it was: the picture is saved in the data folder itself, what
+// stood there set aside or replaced with one log line, and nothing written through a link.
+TEST_F(Pause, ANameTakenByAFolderOrALinkStillGivesTheSnapshot) {
+    struct Case {
+        const char* what;
+        const char* said;
+    };
+    const Case cases[] = {{"folder", "set aside as"},
+                          {"link", "a link stood at"},
+                          {"link at the old temporary name", nullptr}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder elsewhere;
+        const std::string victim = elsewhere.path() + "victim.png";
+        std::ofstream(victim) << "not a picture";
+        std::filesystem::remove(snapshot());
+        if (std::string(c.what) == "folder") {
+            std::filesystem::create_directory(snapshot());
+            std::ofstream(snapshot() / "kept") << "kept";
+        } else if (c.said) {
+            std::filesystem::create_symlink(victim, snapshot());
+        } else {
+            std::filesystem::create_symlink(victim, snapshot().string() + ".part");
+        }
+        open(3, 2);
+        run("wait 2");
+        const double t = now();
+        pause();
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(snapshot())));
+        EXPECT_GT(std::filesystem::file_size(snapshot()), 1000u);
+        EXPECT_EQ(popupFields()["background"], snapshot().string());
+        std::ifstream in(victim);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "not a picture");
+        const json lines = log(t)["log"];
+        int said = 0;
+        for (const json& line : lines)
+            said += !c.said || line["text"].get<std::string>().find(c.said) != std::string::npos;
+        EXPECT_EQ(said, c.said ? 1 : 0) << lines.dump();
+    }
+    std::ifstream kept(snapshot().string() + ".set-aside-1/kept");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "kept");
 }
 
 TEST_F(Pause, ThePopupShowsItsBoardAndLocalisedPlates) {

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "app/scene_registry.h"
 #include "driver/driver_test_support.h"
+#include "launch/scene_registry.h"
 #include "main/driver/monkey.h"
 #include "platform/store/settings_store.h"
 

@@ -7,12 +7,12 @@
 #include <exception>
 #include <string>
 
-#include "app/native_entry.h"
 #include "bridge/java_callbacks.h"
 #include "bridge/jni/jni_names.h"
 #include "bridge/jni/jni_runtime.h"
 #include "bridge/jni/jni_session.h"
 #include "bridge/jni/jni_strings.h"
+#include "launch/native_entry.h"
 #include "platform/app/application.h"
 #include "platform/engine.h"
 

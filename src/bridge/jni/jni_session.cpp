@@ -6,11 +6,11 @@
 #include <random>
 #include <system_error>
 
-#include "app/native_entry.h"
 #include "bridge/java_classes.h"
 #include "bridge/jni/jni_java_bridge.h"
 #include "bridge/jni/jni_names.h"
 #include "bridge/jni/jni_runtime.h"
+#include "launch/native_entry.h"
 #include "platform/engine.h"
 
 namespace glimmora::jni {

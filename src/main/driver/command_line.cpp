@@ -4,7 +4,7 @@
 #include <charconv>
 #include <filesystem>
 
-#include "app/scene_registry.h"
+#include "launch/scene_registry.h"
 #include "main/driver/command_syntax.h"
 
 namespace glimmora {

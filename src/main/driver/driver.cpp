@@ -7,8 +7,8 @@
 #include <stdexcept>
 
 #include "app/globals_registry.h"
-#include "app/native_entry.h"
 #include "bridge/desktop_java.h"
+#include "launch/native_entry.h"
 #include "main/driver/command_syntax.h"
 #include "main/driver/driver_json.h"
 #include "platform/engine.h"

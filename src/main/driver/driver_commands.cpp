@@ -6,9 +6,9 @@
 #include <string>
 
 #include "app/globals_registry.h"
-#include "app/native_entry.h"
-#include "app/scene_registry.h"
 #include "bridge/java_callbacks.h"
+#include "launch/native_entry.h"
+#include "launch/scene_registry.h"
 #include "main/driver/command_syntax.h"
 #include "main/driver/driver.h"
 #include "main/driver/driver_json.h"

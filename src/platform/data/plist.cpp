@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <pugixml.hpp>
 
+#include "platform/data/number_text.h"
 #include "platform/services/asset_limits.h"
 #include "platform/services/log_text.h"
 #include "platform/services/regular_file.h"
@@ -80,14 +81,11 @@ std::string_view trim(std::string_view s) {
     return s.substr(b, e - b + 1);
 }
 
+// The same under every locale: a host's decimal comma must not cut "0.5" to 0.
 bool readReal(std::string_view text, double& out) {
-    const std::string s(trim(text));
-    if (s.empty()) return false;
-    char* end = nullptr;
-    errno = 0;
-    const double v = std::strtod(s.c_str(), &end);
-    if (end != s.c_str() + s.size()) return false;
-    out = v;  // overflow gives +-HUGE_VAL, which is the sensible reading
+    const auto v = parseDouble(trim(text));
+    if (!v) return false;
+    out = *v;  // overflow gives +-infinity, which is the sensible reading
     return true;
 }
 

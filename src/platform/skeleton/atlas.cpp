@@ -4,8 +4,8 @@
 
 #include <cctype>
 #include <cmath>
-#include <cstdlib>
 
+#include "platform/data/number_text.h"
 #include "platform/services/log_text.h"
 
 namespace eng {
@@ -40,10 +40,9 @@ bool parseNumbers(const std::string& text, float* out, size_t count) {
         if (last != (comma == std::string::npos)) return false;
         const std::string part = trim(text.substr(pos, last ? std::string::npos : comma - pos));
         if (part.empty()) return false;
-        char* end = nullptr;
-        const float v = std::strtof(part.c_str(), &end);
-        if (end != part.c_str() + part.size() || !std::isfinite(v)) return false;
-        out[i] = v;
+        const auto v = parseFloat(part);
+        if (!v || !std::isfinite(*v)) return false;
+        out[i] = *v;
         pos = comma + 1;
     }
     return true;

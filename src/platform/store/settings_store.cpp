@@ -34,8 +34,6 @@ namespace {
 constexpr int kFormatVersion = 1;
 // A store holds a few kilobytes; a file far beyond that is not one of ours.
 constexpr size_t kMaxFileBytes = size_t{1} << 20;
-// Temporary files are <name>.tmp- and this many letters or digits.
-constexpr size_t kTempSuffixLength = 6;
 
 using Json = nlohmann::json;
 
@@ -66,25 +64,6 @@ std::string errorText() {
 
 // ---- writing ----
 
-// Writes bytes to a new file beside base whose name no other file has (mkstemp), synced. On
-// failure nothing is left behind.
-bool writeTemporary(const std::string& base, const std::string& bytes, std::string& tmp,
-                    std::string& why) {
-    tmp = base + ".tmp-" + std::string(kTempSuffixLength, 'X');
-    const int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
-    if (fd < 0) {
-        why = "cannot create a temporary file beside " + base + ": " + errorText();
-        return false;
-    }
-    // mkstemp makes the file private to its owner; the store has always been 0644.
-    ::fchmod(fd, 0644);
-    if (!writeSyncClose(fd, tmp, bytes, why)) {
-        ::unlink(tmp.c_str());
-        return false;
-    }
-    return true;
-}
-
 // A hard link to target under a free name <base>.tmp-XXXXXX.
 bool linkTemporary(const std::string& target, const std::string& base, std::string& name) {
     static constexpr char kLetters[] =
@@ -100,17 +79,12 @@ bool linkTemporary(const std::string& target, const std::string& base, std::stri
     return false;
 }
 
-void syncFolder(const std::string& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
 // Makes <prev> a copy of <path> without ever leaving <prev> half written: a hard link (or, on
 // file systems without them, a synced copy) under a temporary name, renamed into place.
 void keepPrevious(const std::string& path, const std::string& prev) {
-    if (!exists(path)) return;
+    // Only our own file: a link planted at path must not become the spare copy.
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
     std::string staging, why;
     if (!linkTemporary(path, prev, staging)) {
         const FileBytes old = readRegularFile(path, kMaxFileBytes);
@@ -380,6 +354,13 @@ bool SettingsStore::flushNow() {
         std::string tmp;
         if (!writeTemporary(path_, bytes, tmp, why)) return refuseFlush(why);
         keepPrevious(path_, prevOf(path_));
+        std::vector<std::string> notes;
+        const bool clear = makeWayFor(path_, notes, why);
+        for (const std::string& line : notes) note("settings: " + line);
+        if (!clear) {
+            ::unlink(tmp.c_str());
+            return refuseFlush(why);
+        }
         if (::rename(tmp.c_str(), path_.c_str()) != 0) {
             why = "rename: " + errorText();
             ::unlink(tmp.c_str());

@@ -140,7 +140,8 @@ void unpremultiply(SDL_Surface* s) {
     if (locked) SDL_UnlockSurface(s);
 }
 
-std::string savePng(SDL_Surface* surface, const std::string& path) {
+std::string savePng(SDL_Surface* surface, const std::string& path,
+                    std::vector<std::string>& notes) {
     // Encoded in memory and written by us: SDL_image does not check its own writes, so on a
     // full disk it would report a cut file as saved, and the rename would put it in place of
     // the last good picture.
@@ -171,19 +172,8 @@ std::string savePng(SDL_Surface* surface, const std::string& path) {
         const std::string error = IMG_GetError();
         return error.empty() ? "cannot be encoded" : error;
     }
-    const std::string temp = path + ".part";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return "cannot create " + temp + ": " + std::strerror(errno);
     std::string why;
-    if (!writeSyncClose(fd, temp, png, why)) {
-        ::unlink(temp.c_str());
-        return why;
-    }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        why = "cannot rename " + temp + ": " + std::strerror(errno);
-        ::unlink(temp.c_str());
-        return why;
-    }
+    if (!replaceFile(path, png, notes, why)) return why;
     return {};
 }
 

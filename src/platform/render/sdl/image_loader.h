@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/types.h"
 
@@ -35,9 +36,10 @@ DecodedImage decodeImage(const std::string& bytes, ImageKinds kinds = ImageKinds
 // Divides the colours of an ARGB8888 surface by their alpha (images stored premultiplied).
 void unpremultiply(SDL_Surface* argb);
 
-// Writes the surface as a PNG file at path, beside it first and then renamed over it, so a
-// reader never finds half a file. Empty on success, otherwise why not.
-std::string savePng(SDL_Surface* surface, const std::string& path);
+// Writes the surface as a PNG file at path through replaceFile (file_write.h), so a reader
+// never finds half a file and nothing planted at path is followed. Empty on success, otherwise
+// why not; notes gets a line for a link replaced or a folder set aside.
+std::string savePng(SDL_Surface* surface, const std::string& path, std::vector<std::string>& notes);
 
 // True when some pixel of an ARGB8888 surface is not fully opaque.
 bool surfaceHasAlpha(SDL_Surface* argb);

@@ -247,7 +247,9 @@ class SdlRenderer final : public Renderer {
                                         pixels->pixels, pixels->pitch);
             SDL_SetRenderTarget(renderer_, previous);
         }
-        const std::string error = read == 0 ? savePng(pixels.get(), path) : SDL_GetError();
+        std::vector<std::string> notes;
+        const std::string error = read == 0 ? savePng(pixels.get(), path, notes) : SDL_GetError();
+        for (const std::string& note : notes) logRenderLine("Saving " + path + ": " + note);
         if (!error.empty()) logRenderLine("Cannot save " + path + ": " + error);
         return error.empty();
     }

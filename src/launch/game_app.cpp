@@ -1,12 +1,12 @@
 // The launch sequence and the app's background/foreground callbacks.
-#include "app/game_app.h"
+#include "launch/game_app.h"
 
 #include "app/game_state.h"
 #include "app/language_id.h"
 #include "app/saved_keys.h"
+#include "app/scene_factories.h"
 #include "bridge/demo_class.h"
 #include "bridge/google_analytics.h"
-#include "menus/splash_activity.h"
 #include "platform/engine.h"
 
 namespace glimmora {
@@ -74,7 +74,7 @@ bool GameApp::applicationDidFinishLaunching() {
     director.setDisplayStats(false);
     setAnimationInterval(1.0 / 60.0);
 
-    eng::ScenePtr splash = SplashActivity::scene();
+    eng::ScenePtr splash = scenes::splash();
     save(kScaleRatio, 1.f);
     director.runWithScene(splash);
     return true;

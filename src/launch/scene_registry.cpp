@@ -1,5 +1,5 @@
 // The scenes tools can open by the class of their layer.
-#include "app/scene_registry.h"
+#include "launch/scene_registry.h"
 
 #include "hall/hall.h"
 #include "hall/pause_popup.h"

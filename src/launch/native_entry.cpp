@@ -1,11 +1,11 @@
 // The native entry points: library load keeps the Java VM; the first surface creates and runs
 // the single GameApp; a re-created surface only refreshes the drawing state and tells observers.
-#include "app/native_entry.h"
+#include "launch/native_entry.h"
 
 #include <memory>
 
-#include "app/game_app.h"
 #include "bridge/java_vm.h"
+#include "launch/game_app.h"
 #include "platform/engine.h"
 
 namespace glimmora {
