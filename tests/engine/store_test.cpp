@@ -2,7 +2,9 @@
 // flush, set-aside of bad files, and flushes that the disk refuses.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#if __has_include(<linux/fs.h>)
 #include <linux/fs.h>
+#endif
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
@@ -353,13 +355,16 @@ class Unwritable {
         ::chmod(dir.c_str(), 0555);
         if (refuses()) return;
         fd_ = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+#ifdef FS_IOC_GETFLAGS
         int flags = 0;
         if (fd_ >= 0 && ::ioctl(fd_, FS_IOC_GETFLAGS, &flags) == 0) {
             flags |= FS_IMMUTABLE_FL;
             immutable_ = ::ioctl(fd_, FS_IOC_SETFLAGS, &flags) == 0;
         }
+#endif
     }
     ~Unwritable() {
+#ifdef FS_IOC_GETFLAGS
         if (immutable_) {
             int flags = 0;
             if (::ioctl(fd_, FS_IOC_GETFLAGS, &flags) == 0) {
@@ -367,6 +372,7 @@ class Unwritable {
                 ::ioctl(fd_, FS_IOC_SETFLAGS, &flags);
             }
         }
+#endif
         if (fd_ >= 0) ::close(fd_);
         ::chmod(dir_.c_str(), 0755);
     }
@@ -382,7 +388,7 @@ class Unwritable {
   private:
     std::string dir_;
     int fd_ = -1;
-    bool immutable_ = false;
+    [[maybe_unused]] bool immutable_ = false;  // unused where the kernel has no such attribute
 };
 
 TEST_F(StoreTest, FlushToAReadOnlyFolderFailsAndKeepsValues) {

@@ -187,8 +187,9 @@ build_tiff() {
     -Dtiff-tools=OFF -Dtiff-tests=OFF -Dtiff-contrib=OFF -Dtiff-docs=OFF -Dzlib=ON
 }
 build_freetype() {
+  # On the zlib built here: without it FreeType compiles in a copy of its own, which clashes.
   emcmake_build freetype "$(srcdir freetype)" -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
-    -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON -DFT_DISABLE_ZLIB=ON
+    -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON -DFT_REQUIRE_ZLIB=ON -DZLIB_ROOT="$prefix"
 }
 build_harfbuzz() {
   emcmake_build harfbuzz "$(srcdir harfbuzz)" -DHB_HAVE_FREETYPE=ON -DHB_HAVE_GLIB=OFF \
@@ -234,9 +235,15 @@ build_sdl2_mixer() {
 pids=()
 (step sdl2 build_sdl2) &
 pids+=($!)
-(step zlib build_zlib && step libpng build_png && step tiff build_tiff) &
-pids+=($!)
-(step freetype build_freetype && step harfbuzz build_harfbuzz) &
+(
+  step zlib build_zlib
+  (step libpng build_png && step tiff build_tiff) &
+  ft=$!
+  fail=0
+  { step freetype build_freetype && step harfbuzz build_harfbuzz; } || fail=1
+  wait $ft || fail=1
+  exit $fail
+) &
 pids+=($!)
 (step pugixml build_pugixml && step nlohmann-json build_json && step googletest build_gtest) &
 pids+=($!)
@@ -270,7 +277,7 @@ EOF
 }
 v() { printf '%s' "$versions" | sed -n "s/^$1=\([^+-]*\).*/\1/p"; }
 pc SDL2_image "$(v libsdl2-image)" sdl2 "-lSDL2_image -ltiff -lpng16 -lz"
-pc SDL2_ttf "$(v libsdl2-ttf)" sdl2 "-lSDL2_ttf -lharfbuzz -lfreetype"
+pc SDL2_ttf "$(v libsdl2-ttf)" sdl2 "-lSDL2_ttf -lharfbuzz -lfreetype -lz"
 pc SDL2_mixer "$(v libsdl2-mixer)" sdl2 "-lSDL2_mixer"
 
 printf '%s' "$versions" >"$prefix/versions.txt"

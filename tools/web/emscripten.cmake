@@ -33,9 +33,14 @@ if(NOT TARGET SDL2::SDL2)
   set_target_properties(SDL2::SDL2 PROPERTIES INTERFACE_LINK_LIBRARIES SDL2::SDL2-static)
 endif()
 
-# Programs run under node on the real file system, exit with their status, and keep SDL's audio
-# entry points that emscripten 3.1.6 drops otherwise.
-set(GLIMMORA_NODE_LINK_OPTIONS -sNODERAWFS=1 -sEXIT_RUNTIME=1
-  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=['$autoResumeAudioContext','$dynCall']")
+# SDL's audio needs JavaScript helpers that emscripten 3.1.6 leaves out otherwise (named in a
+# file: their '$' would not survive the build tool's command lines).
+set(GLIMMORA_WEB_LIBRARY_FUNCS
+  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/tools/web/library_funcs.json)
+# Programs run under node on the real file system and exit with their status.
+set(GLIMMORA_NODE_LINK_OPTIONS -sNODERAWFS=1 -sEXIT_RUNTIME=1 ${GLIMMORA_WEB_LIBRARY_FUNCS})
 find_program(GLIMMORA_NODE node REQUIRED)
 set(GLIMMORA_NODE_RUN ${GLIMMORA_NODE} --no-experimental-fetch)
+
+# emcc's JavaScript passes need acorn from Debian's node modules, whatever node is on the PATH.
+set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
