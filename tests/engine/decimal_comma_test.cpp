@@ -19,6 +19,7 @@
 #include "platform/skeleton/atlas.h"
 #include "platform/skeleton/skeleton_node.h"
 #include "platform/store/settings_store.h"
+#include "common/native_only.h"
 
 namespace {
 
@@ -75,6 +76,7 @@ PackReading readThePack() {
 }
 
 TEST(DecimalComma, EveryParticleFileAndSkeletonOfThePackReadsAsUnderC) {
+    GLIMMORA_NATIVE_ONLY("the browser's C library has the C locale only");
     const PackReading inC = readThePack();
     ASSERT_NE(inC.seen.find("PhaseCompleteParticle.plist"), std::string::npos) << inC.seen;
     ASSERT_NE(inC.seen.find("Germ_1.json"), std::string::npos) << inC.seen;
@@ -86,6 +88,7 @@ TEST(DecimalComma, EveryParticleFileAndSkeletonOfThePackReadsAsUnderC) {
 }
 
 TEST(DecimalComma, FractionsInFilesKeepTheirValue) {
+    GLIMMORA_NATIVE_ONLY("the browser's C library has the C locale only");
     testcommon::CommaLocale comma;
     ASSERT_TRUE(comma.active());
 

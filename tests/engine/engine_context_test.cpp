@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "engine_fixture.h"
+#include "common/native_only.h"
 
 namespace enginetest {
 namespace {
@@ -39,6 +40,7 @@ TEST_F(EngineContext, StoreLivesInTheWritableFolder) {
 }
 
 TEST_F(EngineContext, PostedWorkRunsOnTheFrameThreadAtTheNextFrame) {
+    GLIMMORA_NATIVE_ONLY("posts from another thread");
     startScene();
     std::thread::id ranOn;
     int ranInFrame = -1;

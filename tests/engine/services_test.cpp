@@ -14,6 +14,7 @@
 #include "platform/services/notification_center.h"
 #include "platform/services/platform.h"
 #include "platform/services/random.h"
+#include "common/native_only.h"
 
 namespace {
 
@@ -228,6 +229,7 @@ TEST(Platform, ALogLineIsOneLineOfTextWhateverItQuotes) {
 }
 
 TEST(Platform, LogWritesToStderrUnlessQuiet) {
+    GLIMMORA_NATIVE_ONLY("reads its own standard error, which node's console takes");
     EventLog log;
     eng::Platform p(log, "en", "/tmp/");
     testing::internal::CaptureStderr();

@@ -12,6 +12,7 @@
 
 #include "engine_fixture.h"
 #include "platform/services/random.h"
+#include "common/native_only.h"
 
 namespace enginetest {
 namespace {
@@ -135,6 +136,7 @@ TEST_F(StoreFrames, ADiskThatRefusesAFrameWriteIsLoggedOncePerFrame) {
 // killed at a random moment; the file must then hold a complete generation no older than the
 // last one reported.
 TEST_F(StoreFrames, AKillAfterAFrameNeverLosesWhatItSaved) {
+    GLIMMORA_NATIVE_ONLY("kills a child process");
     constexpr int kKeys = 28;
     engine_.reset();  // the children make their own engines on the folder
     Random rnd(77);

@@ -27,6 +27,7 @@
 #include "platform/services/platform.h"
 #include "platform/services/random.h"
 #include "platform/store/settings_store.h"
+#include "common/native_only.h"
 
 namespace fs = std::filesystem;
 
@@ -169,6 +170,7 @@ TEST_F(StoreTest, ReloadDropsUnflushedValues) {
 // generation after generation and is killed at a random moment; the file must then load
 // cleanly and hold one complete generation, never older than the last one seen.
 TEST_F(StoreTest, SurvivesAKillAtAnyMomentOfAFlush) {
+    GLIMMORA_NATIVE_ONLY("kills a child process");
     constexpr int kKeys = 60;
     auto writeGeneration = [](SettingsStore& s, int g) {
         for (int k = 0; k < kKeys; ++k) s.setIntegerForKey("k" + std::to_string(k), g);
@@ -604,6 +606,7 @@ std::string inChild(const std::function<std::string()>& body) {
 }
 
 TEST_F(StoreTest, OnlyARegularFileOfSaneSizeIsRead) {
+    GLIMMORA_NATIVE_ONLY("loads in a child process");
     struct Special {
         const char* name;
         std::function<void(const std::string&)> make;
@@ -698,6 +701,7 @@ TEST_F(StoreTest, LeftoverTemporariesAreRemovedAndFailedSavesLeaveNone) {
 // A disk that fills up in the middle of a write: the save fails, says so, and leaves the old
 // file and no temporary one behind.
 TEST_F(StoreTest, AWriteCutShortLeavesTheOldFileAndNoTemporary) {
+    GLIMMORA_NATIVE_ONLY("writes in a child process");
     {
         SettingsStore s(path_, &platform_);
         s.setIntegerForKey("CoinCollect", 123);

@@ -17,6 +17,9 @@
 #include "launch/scene_registry.h"
 #include "bridge/desktop_java.h"
 #include "launch/native_entry.h"
+#include "main/driver/command_syntax.h"
+#include "main/driver/driver_json.h"
+#include "main/driver/node_filter.h"
 #include "platform/app/application.h"
 #include "platform/app/sdl/sdl_window.h"
 #include "platform/audio/sdl/sdl_audio.h"
@@ -45,8 +48,10 @@ double nowSeconds() {
 
 class WebGame {
   public:
-    explicit WebGame(const CommandLine& cl)
-        : cl_(cl), window_("Glimmora", eng::kDesignSize, initialSize(cl)) {}
+    WebGame(const CommandLine& cl, std::vector<GlobalSetting> globals)
+        : cl_(cl),
+          globals_(std::move(globals)),
+          window_("Glimmora", eng::kDesignSize, initialSize(cl)) {}
 
     bool start() {
         if (!window_.isOpen()) {
@@ -93,6 +98,11 @@ class WebGame {
         const eng::Size size = window_.size();
         nativeLibraryLoad(nullptr);
         nativeSurfaceCreated(static_cast<int>(size.width), static_cast<int>(size.height));
+        for (const GlobalSetting& g : globals_) {
+            if (!setGlobalByName(g.name, g.value))
+                std::fprintf(stderr, "glimmora: no global %s takes %s\n", g.name.c_str(),
+                             g.value.c_str());
+        }
         if (!cl_.scene.empty()) {
             if (SceneFactory factory = sceneFactory(cl_.scene))
                 engine_->director().replaceScene(factory());
@@ -151,11 +161,34 @@ class WebGame {
 
     std::string frameStats() const { return stats_.empty() ? "{}" : stats_; }
 
-    std::string storeValues() const {
-        nlohmann::json values = nlohmann::json::object();
-        for (const auto& entry : engine_->store().values())
-            std::visit([&](auto v) { values[entry.first] = v; }, entry.second);
-        return values.dump();
+    std::string query(const std::string& question) const {
+        const SplitLine line = splitCommandLine(question);
+        if (!line.error.empty() || line.words.empty()) return failure("no question").dump();
+        const std::vector<std::string> filters(line.words.begin() + 1, line.words.end());
+        eng::Director& director = engine_->director();
+        if (line.words[0] == "state" && filters.empty()) {
+            nlohmann::json s = success();
+            const eng::Scene* current = director.getCurrentScene();
+            s["running"] = current ? nlohmann::json(current->layerClassName()) : nlohmann::json();
+            s["transition"] = director.isInTransition();
+            s["frame"] = director.getTotalFrames();
+            s["time"] = director.getTotalTime();
+            s["store"] = storeJson(engine_->store());
+            return s.dump();
+        }
+        if (line.words[0] != "nodes") return failure("ask \"state\" or \"nodes FILTER...\"").dump();
+        NodeFilter filter;
+        const std::string error = filter.parse(filters);
+        if (!error.empty()) return failure(error).dump();
+        nlohmann::json list = nlohmann::json::array();
+        if (eng::Scene* running = director.getRunningScene()) {
+            forEachNode(*running, [&](const eng::Node& node, const std::string& layer) {
+                if (filter.matches(node, layer)) list.push_back(nodeJson(node, false, 0));
+            });
+        }
+        nlohmann::json answer = success();
+        answer["nodes"] = std::move(list);
+        return answer.dump();
     }
 
     void tilt(double x, double y, double z) {
@@ -212,6 +245,7 @@ class WebGame {
     }
 
     CommandLine cl_;
+    std::vector<GlobalSetting> globals_;
     eng::sdl::Window window_;
     std::unique_ptr<eng::Engine> engine_;
     std::unique_ptr<eng::sdl::InputPump> pump_;
@@ -227,8 +261,8 @@ class WebGame {
     bool drawnOnce_ = false;
 };
 
-WebGame* startWebGame(const CommandLine& cl) {
-    auto game = std::make_unique<WebGame>(cl);
+WebGame* startWebGame(const CommandLine& cl, const std::vector<GlobalSetting>& globals) {
+    auto game = std::make_unique<WebGame>(cl, globals);
     if (!game->start()) return nullptr;
     WebGame* running = game.release();
     emscripten_set_main_loop_arg([](void* g) { static_cast<WebGame*>(g)->animationFrame(); },
@@ -240,8 +274,8 @@ std::string webFrameStats(const WebGame& game) {
     return game.frameStats();
 }
 
-std::string webStoreValues(const WebGame& game) {
-    return game.storeValues();
+std::string webQuery(const WebGame& game, const std::string& question) {
+    return game.query(question);
 }
 
 void webTilt(WebGame& game, double x, double y, double z) {

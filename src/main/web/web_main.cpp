@@ -30,8 +30,8 @@ EMSCRIPTEN_KEEPALIVE const char* glimmora_web_frame_stats() {
     return keep(game ? glimmora::webFrameStats(*game) : "{}");
 }
 
-EMSCRIPTEN_KEEPALIVE const char* glimmora_web_store() {
-    return keep(game ? glimmora::webStoreValues(*game) : "{}");
+EMSCRIPTEN_KEEPALIVE const char* glimmora_web_query(const char* question) {
+    return keep(game ? glimmora::webQuery(*game, question) : R"({"ok": false, "error": "no game"})");
 }
 
 EMSCRIPTEN_KEEPALIVE void glimmora_web_tilt(double x, double y, double z) {
@@ -49,7 +49,23 @@ EMSCRIPTEN_KEEPALIVE void glimmora_web_resize(int width, int height) {
 }  // extern "C"
 
 int main(int argc, char** argv) {
-    const std::vector<std::string> args(argv + 1, argv + argc);
+    // The page's own option, --global NAME=VALUE, before the program's usual ones.
+    std::vector<std::string> args;
+    std::vector<glimmora::GlobalSetting> globals;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const std::string next = i + 1 < argc ? argv[i + 1] : "";
+        const size_t eq = next.find('=');
+        if (arg == "--global" && eq != std::string::npos && eq > 0) {
+            globals.push_back({next.substr(0, eq), next.substr(eq + 1)});
+            ++i;
+        } else if (arg == "--global") {
+            std::fprintf(stderr, "glimmora: --global wants NAME=VALUE\n");
+            return 2;
+        } else {
+            args.push_back(arg);
+        }
+    }
     std::string error;
     auto cl = glimmora::parseCommandLine(args, error);
     if (!cl) {
@@ -64,6 +80,6 @@ int main(int argc, char** argv) {
         }, status);
         return status;
     }
-    game = glimmora::startWebGame(*cl);
+    game = glimmora::startWebGame(*cl, globals);
     return game ? 0 : 1;
 }

@@ -27,7 +27,8 @@
     autoplayStatus: null,
     lines: [],
     stats: () => JSON.parse(UTF8ToString(Module._glimmora_web_frame_stats())),
-    store: () => JSON.parse(UTF8ToString(Module._glimmora_web_store())),
+    // "state", or "nodes texture=play_portrait.png ..." (the driver's filters).
+    query: (question) => JSON.parse(ccall('glimmora_web_query', 'string', ['string'], [question])),
   });
 
   // ---- the letterbox: the largest 3:4 box in the window, in whole CSS pixels ----
