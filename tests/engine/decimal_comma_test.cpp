@@ -11,6 +11,7 @@
 #include <string>
 
 #include "common/comma_locale.h"
+#include "common/native_only.h"
 #include "engine/asset_engine.h"
 #include "engine/draw_recorder.h"
 #include "engine/temp_assets.h"
@@ -19,7 +20,6 @@
 #include "platform/skeleton/atlas.h"
 #include "platform/skeleton/skeleton_node.h"
 #include "platform/store/settings_store.h"
-#include "common/native_only.h"
 
 namespace {
 

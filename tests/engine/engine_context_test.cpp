@@ -5,8 +5,8 @@
 
 #include <thread>
 
-#include "engine_fixture.h"
 #include "common/native_only.h"
+#include "engine_fixture.h"
 
 namespace enginetest {
 namespace {

@@ -14,8 +14,8 @@
 #include <fstream>
 #include <functional>
 
-#include "engine/temp_assets.h"
 #include "common/native_only.h"
+#include "engine/temp_assets.h"
 
 namespace {
 

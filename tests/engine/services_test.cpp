@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "common/native_only.h"
 #include "platform/audio/record/recording_audio.h"
 #include "platform/java/record/recording_java.h"
 #include "platform/services/event_log.h"
 #include "platform/services/notification_center.h"
 #include "platform/services/platform.h"
 #include "platform/services/random.h"
-#include "common/native_only.h"
 
 namespace {
 

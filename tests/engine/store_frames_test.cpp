@@ -10,9 +10,9 @@
 #include <sstream>
 #include <vector>
 
+#include "common/native_only.h"
 #include "engine_fixture.h"
 #include "platform/services/random.h"
-#include "common/native_only.h"
 
 namespace enginetest {
 namespace {

@@ -23,11 +23,11 @@
 #include <string>
 #include <vector>
 
+#include "common/native_only.h"
 #include "platform/services/event_log.h"
 #include "platform/services/platform.h"
 #include "platform/services/random.h"
 #include "platform/store/settings_store.h"
-#include "common/native_only.h"
 
 namespace fs = std::filesystem;
 

@@ -82,6 +82,27 @@ export class Session {
     this.listeners.push(listener);
   }
 
+  // The next event of this name; its parameters.
+  nextEvent(name, timeout = kLongWait) {
+    return new Promise((resolve, reject) => {
+      const timer = setTimeout(() => reject(new Error(`no ${name}`)), timeout);
+      const listener = (method, params) => {
+        if (method !== name) return;
+        this.listeners.splice(this.listeners.indexOf(listener), 1);
+        clearTimeout(timer);
+        resolve(params);
+      };
+      this.listeners.push(listener);
+    });
+  }
+
+  // Reloads the page and waits for the new document's load event.
+  async reload() {
+    const loaded = this.nextEvent('Page.loadEventFired');
+    await this.send('Page.reload');
+    await loaded;
+  }
+
   // The value of a JavaScript expression in the page (promises awaited).
   async evaluate(expression) {
     const r = await this.send('Runtime.evaluate', {
@@ -182,6 +203,8 @@ export class Browser {
       deviceScaleFactor: scale,
       mobile: false,
     });
+    // A touch screen as well as a mouse: without it the page gets no touch events.
+    await tab.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
     tab.console = [];
     tab.on((method, params) => {
       if (method === 'Runtime.consoleAPICalled') {
@@ -248,12 +271,13 @@ export async function tap(tab, x, y, { frames = 6, touch = false } = {}) {
   }
 }
 
-// The centre of the first shown node with this picture, in design units; null when none.
+// Where the first shown node with this picture has its anchor (a sprite's centre), in design
+// units; null when there is none.
 export async function nodeCentre(tab, texture) {
   const a = await query(tab, `nodes texture=${texture} shown=true`);
   if (!a || !a.ok || a.nodes.length === 0) return null;
-  const [x, y, w, h] = a.nodes[0].bbox;
-  return { x: x + w / 2, y: y + h / 2 };
+  const [x, y] = a.nodes[0].world;
+  return { x, y, width: a.nodes[0].bbox[2] };
 }
 
 // Waits until the scene on stage is `layer` and no transition runs.

@@ -15,7 +15,7 @@ say() { echo "web deps: $*" >&2; }
 # ---- Debian packages -------------------------------------------------------------------------
 # The native side builds the asset pack and serves the page; these are the browser build's own.
 "$root/tools/deps.sh" play >&2
-web_pkgs=(emscripten chromium dpkg-dev googletest nlohmann-json3-dev python3-fonttools
+web_pkgs=(emscripten chromium dpkg-dev googletest nlohmann-json3-dev python3-fonttools node-ws
   ca-certificates)
 missing=()
 # A node from elsewhere may already bring npm, and then Debian's npm would not install beside it.
@@ -60,7 +60,9 @@ done
 gtest_version=$(dpkg-query -W -f='${Version}' googletest)
 versions+="googletest=$gtest_version"$'\n'
 emcc_version=$(emcc --version 2>/dev/null | head -1)
-key=$( (printf '%s' "$versions"; echo "$emcc_version"; cat "$0") | sha256sum | cut -c1-16)
+# The recipe: this script from the fetching of the sources on (not the packages it installs).
+recipe=$(sed -n '/^# ---- sources/,$p' "$0")
+key=$( (printf '%s' "$versions"; echo "$emcc_version"; echo "$recipe") | sha256sum | cut -c1-16)
 cache_root=${GLIMMORA_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/glimmora/web}
 prefix=$cache_root/$key
 mkdir -p "$cache_root"

@@ -10,6 +10,10 @@ endif()
 if(NOT GLIMMORA_HOST_ASSETS OR NOT EXISTS ${GLIMMORA_HOST_ASSETS})
   message(FATAL_ERROR "GLIMMORA_HOST_ASSETS must name a native build's assets folder")
 endif()
+# The native program of the same build draws the pictures the page's are compared with.
+cmake_path(GET GLIMMORA_HOST_ASSETS PARENT_PATH glimmora_host_build)
+set(GLIMMORA_HOST_PROGRAM ${glimmora_host_build}/glimmora CACHE FILEPATH
+  "The native program beside the asset pack")
 
 list(APPEND CMAKE_FIND_ROOT_PATH ${GLIMMORA_WEB_PREFIX})
 list(APPEND CMAKE_PREFIX_PATH ${GLIMMORA_WEB_PREFIX})

@@ -65,7 +65,17 @@ const server = createServer((req, res) => {
   else createReadStream(sent).pipe(res);
 });
 
-server.listen(port, '127.0.0.1', () => {
+// The port asked for; when it is taken (and was not 0), any free one.
+server.on('error', (e) => {
+  if (e.code === 'EADDRINUSE' && port !== 0) {
+    console.error(`serve: port ${port} is in use; taking a free one`);
+    server.listen(0, '127.0.0.1');
+  } else {
+    throw e;
+  }
+});
+server.on('listening', () => {
   console.log(`Glimmora in the browser: http://127.0.0.1:${server.address().port}/`);
 });
+server.listen(port, '127.0.0.1');
 for (const signal of ['SIGINT', 'SIGTERM']) process.on(signal, () => server.close(() => process.exit(0)));

@@ -14,9 +14,9 @@
 #include <string>
 
 #include "app/globals_registry.h"
-#include "launch/scene_registry.h"
 #include "bridge/desktop_java.h"
 #include "launch/native_entry.h"
+#include "launch/scene_registry.h"
 #include "main/driver/command_syntax.h"
 #include "main/driver/driver_json.h"
 #include "main/driver/node_filter.h"

@@ -31,7 +31,8 @@ EMSCRIPTEN_KEEPALIVE const char* glimmora_web_frame_stats() {
 }
 
 EMSCRIPTEN_KEEPALIVE const char* glimmora_web_query(const char* question) {
-    return keep(game ? glimmora::webQuery(*game, question) : R"({"ok": false, "error": "no game"})");
+    return keep(game ? glimmora::webQuery(*game, question)
+                     : R"({"ok": false, "error": "no game"})");
 }
 
 EMSCRIPTEN_KEEPALIVE void glimmora_web_tilt(double x, double y, double z) {
@@ -74,10 +75,12 @@ int main(int argc, char** argv) {
     }
     if (cl->headless && cl->autoplay) {
         const int status = glimmora::runHeadlessAutoplay(*cl);
-        EM_ASM({
-            if (Module.glimmoraKeepData) Module.glimmoraKeepData();
-            if (Module.glimmoraAutoplayDone) Module.glimmoraAutoplayDone($0);
-        }, status);
+        EM_ASM(
+            {
+                if (Module.glimmoraKeepData) Module.glimmoraKeepData();
+                if (Module.glimmoraAutoplayDone) Module.glimmoraAutoplayDone($0);
+            },
+            status);
         return status;
     }
     game = glimmora::startWebGame(*cl, globals);

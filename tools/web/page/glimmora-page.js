@@ -24,7 +24,9 @@
     keeps: 0, // copies of the data folder into the database, completed
     keepErrors: 0,
     soundsArrived: false,
-    autoplayStatus: null,
+    autoplayStatus: null, // what the program's --headless --autoplay returned
+    mainStartMs: null,
+    autoplayDoneMs: null,
     lines: [],
     stats: () => JSON.parse(UTF8ToString(Module._glimmora_web_frame_stats())),
     // "state", or "nodes texture=play_portrait.png ..." (the driver's filters).
@@ -189,6 +191,7 @@
     ],
     onRuntimeInitialized() {
       page.started = true;
+      page.mainStartMs = performance.now();
       loading.hidden = true;
       if (!headless) {
         layout();
@@ -207,6 +210,7 @@
       if (page.firstFrameMs === null) page.firstFrameMs = performance.now();
     },
     glimmoraAutoplayDone(status) {
+      page.autoplayDoneMs = performance.now();
       page.autoplayStatus = status;
     },
   };
