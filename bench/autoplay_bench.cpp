@@ -3,6 +3,8 @@
 // must be at least 1,000; the process's peak resident memory under 100 MB; the resident memory
 // after level 20 within 5 % of that after level 2. HallFrameAtLevelTwenty: a hall frame of
 // level 20, the autoplay's look and decision included, under 17 us on average.
+// HallNodesStayFlat: the hall's node count after level 20's last customer within 5 % of its
+// count after the first.
 #include <benchmark/benchmark.h>
 #include <time.h>
 
@@ -11,6 +13,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "bench_folder.h"
 #include "main/autoplay/autoplay.h"
@@ -142,5 +145,44 @@ void HallFrameAtLevelTwenty(benchmark::State& state) {
     }
 }
 BENCHMARK(HallFrameAtLevelTwenty)->Unit(benchmark::kSecond)->Iterations(1);
+
+size_t nodesUnder(const eng::Node& n) {
+    size_t count = 1;
+    for (const eng::NodePtr& c : n.getChildren()) count += nodesUnder(*c);
+    return count;
+}
+
+// The hall keeps nothing nobody sees: its tree after the last customer of level 20 is within
+// 5 % of its size after the first.
+void HallNodesStayFlat(benchmark::State& state) {
+    for (auto _ : state) {
+        BenchFolder folder;
+        auto driver = freshGame(folder, 20);
+        eng::Engine& engine = driver->engine();
+        std::vector<size_t> counts;  // after each customer served
+        glimmora::autoplay::AutoplayOptions o;
+        o.first = o.last = 20;
+        o.say = [&](const std::string& line) {
+            if (line.find("customer served") == std::string::npos || !inHall(engine)) return;
+            counts.push_back(nodesUnder(*engine.director().getRunningScene()));
+        };
+        const auto result = glimmora::autoplay::autoplay(
+            engine, [&engine] { return engine.director().mainLoop(), true; }, o);
+        if (!result.ok || counts.size() < 2) {
+            state.SkipWithError(("the autoplay failed: " + result.error).c_str());
+            return;
+        }
+        const double first = double(counts.front()), last = double(counts.back());
+        std::string series;
+        for (size_t c : counts) series += " " + std::to_string(c);
+        std::fprintf(stderr, "level 20's hall, nodes after each customer:%s\n", series.c_str());
+        state.counters["nodes_first"] = first;
+        state.counters["nodes_last"] = last;
+        state.counters["growth_pct"] = (last - first) / first * 100;
+        if (last > first * 1.05)
+            state.SkipWithError("the hall's tree grows by more than 5 % over level 20");
+    }
+}
+BENCHMARK(HallNodesStayFlat)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace

@@ -1,6 +1,7 @@
 // One frame's update of a busy scene: 2,000 nodes, 500 running actions (moves, sequences,
 // spawns, all kept alive by repeat-forever) and 100 timers, through Director::mainLoop with
-// the null renderer. Budget: under 0.2 ms a frame on one core.
+// the null renderer (which draws nothing, so the frame skips the draw walk). Budget: under
+// 20 us a frame on one core, update and draw walk together.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 

@@ -1,5 +1,5 @@
-// The particle update budget: 20 systems of 200 living particles each must step in well
-// under 0.5 ms a frame (a busy room shows a handful of bursts at once).
+// The particle update budget: 20 systems of 200 living particles each must step in under
+// 10 us a frame on one core (a busy room shows a handful of bursts at once).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 

@@ -1,6 +1,10 @@
-// The text table is read from its asset on every lookup and dropped afterwards: lookups only
-// happen while a popup is being built, a handful at a time.
+// The text table is parsed once and kept: lookups come while popups and rooms are built, and
+// the autoplay builds hundreds of them. It is read again only when the file changes (a test
+// or a tool writing another table).
 #include "app/multi_language.h"
+
+#include <filesystem>
+#include <optional>
 
 #include "app/game_state.h"
 #include "app/language_id.h"
@@ -18,6 +22,30 @@ const std::string* textAt(const eng::PlistValue& texts, int id) {
     return (entry != nullptr && entry->isString()) ? &entry->asString() : nullptr;
 }
 
+// The table as last read, with what identifies the file it came from.
+struct ReadTable {
+    std::string path;
+    std::filesystem::file_time_type written;
+    std::uintmax_t bytes = 0;
+    std::optional<eng::PlistValue> table;
+    std::string error;
+};
+
+const ReadTable& textTable(const std::string& path) {
+    static ReadTable kept;
+    std::error_code ec;
+    const auto written = std::filesystem::last_write_time(path, ec);
+    const std::uintmax_t bytes = ec ? 0 : std::filesystem::file_size(path, ec);
+    if (kept.path == path && !ec && kept.written == written && kept.bytes == bytes) return kept;
+    kept = ReadTable{};
+    kept.path = path;
+    if (!ec) kept.written = written, kept.bytes = bytes;
+    kept.table = eng::plist::parseFile(path, &kept.error);
+    // A file that cannot be looked at is read again next time (it may come back).
+    if (ec) kept.path.clear();
+    return kept;
+}
+
 }  // namespace
 
 std::string TesselMultiLanguageString(const std::string& key) {
@@ -25,14 +53,13 @@ std::string TesselMultiLanguageString(const std::string& key) {
     LanguageID = chosenLanguageID();
 
     eng::Engine& engine = eng::Engine::current();
-    std::string error;
-    const auto table = eng::plist::parseFile(engine.assetPath(kTextTable), &error);
-    if (!table) {
-        engine.platform().log("text table unreadable (%s); showing \"%s\"", error.c_str(),
+    const ReadTable& read = textTable(engine.assetPath(kTextTable));
+    if (!read.table) {
+        engine.platform().log("text table unreadable (%s); showing \"%s\"", read.error.c_str(),
                               key.c_str());
         return key;
     }
-    const eng::PlistValue* texts = table->find(key);
+    const eng::PlistValue* texts = read.table->find(key);
     if (texts == nullptr || !texts->isArray()) return key;
     if (const std::string* text = textAt(*texts, LanguageID)) return *text;
     if (const std::string* english = textAt(*texts, kEnglishLanguageId)) return *english;

@@ -1,5 +1,6 @@
 // Localised text: the texts of "MultiLanguage.plist", one string array per text key, indexed
-// by language id. Every lookup also refreshes LanguageID from the device and the saved choice.
+// by language id, read once. Every lookup also refreshes LanguageID from the device and the
+// saved choice.
 #pragma once
 
 #include <string>

@@ -19,6 +19,7 @@ using namespace hall;
 
 namespace {
 constexpr const char* kStarViewKey = "StarView";
+constexpr const char* kFacesKey = "Faces";
 constexpr const char* kCheckerKey = "GirlChecker";
 }  // namespace
 
@@ -58,6 +59,7 @@ bool Hall::init() {
     schedule(
         kCheckerKey, [this](float) { GirlChecker(); }, kCheckerEvery, eng::kRepeatForever,
         kCheckerFirst);
+    schedule(kFacesKey, [this](float) { updateFaces(); });
 
     demoClass::TesselPromotion_ShowHomeScreenPopup(false);
     GoogleAnalytics::sendScreen("Glimmora_Hall");
@@ -67,8 +69,12 @@ bool Hall::init() {
 
 void Hall::keyBackClicked() {
     stopEverything();
-    eng::Engine::current().director().replaceScene(
-        eng::TransitionFade::create(kBackKeyFade, scenes::levelMap()));
+    leaveFor(eng::TransitionFade::create(kBackKeyFade, scenes::levelMap()));
+}
+
+void Hall::leaveFor(const eng::ScenePtr& fade) {
+    leaving_ = true;
+    eng::Engine::current().director().replaceScene(fade);
 }
 
 eng::Vec2 Hall::stationPoint(int station) const {
@@ -85,6 +91,7 @@ bool Hall::inspectFields(eng::FieldInspector& out) const {
     out.field("toolCount", toolCount_);
     out.field("entryBusy", entryBusy_);
     out.field("levelOver", levelOver_);
+    out.field("leaving", leaving_);
     out.field("hintMode", hintMode_);
     out.field("selectedGirl", selectedGirl_);
     out.field("selectedTool", selectedTool_);
@@ -113,7 +120,7 @@ bool Hall::inspectFields(eng::FieldInspector& out) const {
         seated.push_back(c.seatedFlag);
         spots.push_back(c.waitSpot);
         patience.push_back(c.patienceBar->getPercentage());
-        countdowns.push_back(c.countdownLabel);
+        countdowns.push_back(c.countdownLabel.lock().get());
         countdown.push_back(c.countdown);
     }
     out.field("customerFigure", figures);

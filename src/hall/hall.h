@@ -2,12 +2,14 @@
 // chairs losing patience, are dragged to stations and served with the panel's tools, each
 // tool pushing its treatment room over the hall. The class is split by responsibility:
 // hall.cpp (life and inspection), hall_layout.cpp (building), hall_customers.cpp (entries and
-// exits), hall_timers.cpp (patience, countdowns, rewards), hall_touch.cpp (serving),
-// hall_treatment.cpp (the room hand-over), hall_result.cpp (level end), hall_pause.cpp.
+// exits), hall_faces.cpp (expressions), hall_timers.cpp (patience, countdowns, rewards),
+// hall_touch.cpp (serving), hall_treatment.cpp (the room hand-over), hall_result.cpp (level end),
+// hall_pause.cpp.
 #pragma once
 
 #include <array>
 #include <memory>
+#include <optional>
 
 #include "app/scene_layer.h"
 #include "hall/hall_layout.h"
@@ -70,6 +72,9 @@ class Hall : public SceneLayer {
     void onTouchEnded() override;
 
   private:
+    // Fades to the scene; from now on the hall only plays on (see leaving_).
+    void leaveFor(const eng::ScenePtr& fade);
+
     struct Customer {
         // Standing (the figure that carries everything else), sitting, side, back.
         std::array<eng::SkeletonNode*, hall::kPoses> poseFigures{};
@@ -83,7 +88,7 @@ class Hall : public SceneLayer {
         eng::ProgressTimer* patienceBar = nullptr;
         eng::Label* earnedLabel = nullptr;
         eng::Label* coinLabel = nullptr;
-        eng::Label* countdownLabel = nullptr;  // the latest treatment's
+        std::weak_ptr<eng::Label> countdownLabel;  // the latest treatment's, while it shows
         int countdown = 0;
         int look = 0;  // 1..4
         int customerCoins = 0;
@@ -91,6 +96,8 @@ class Hall : public SceneLayer {
         int stationOf = 0;       // 1-based; 0 before she is seated
         bool seatedFlag = false;
         eng::Vec2 waitSpot;
+        std::optional<hall::Face> face;  // what her figures show; none before the first frame
+        bool leaving = false;            // on her way out, served or not
     };
     struct Station {
         eng::Sprite* marker = nullptr;  // its opacity says whether the station is free
@@ -109,6 +116,11 @@ class Hall : public SceneLayer {
     // Calls the next customer in when no entry is under way and someone is left to come.
     void takeNextCustomer();
     void slideDoor();
+
+    // hall_faces.cpp
+    // Every frame: each customer's face follows what she is going through.
+    void updateFaces();
+    void showFace(Customer& c, hall::Face face);
 
     // hall_timers.cpp
     void runHintCheck();
@@ -134,7 +146,6 @@ class Hall : public SceneLayer {
     void showHint(eng::Vec2 from, eng::Vec2 to);
 
     // hall_treatment.cpp
-    void decorate(int i, int tool);
     void startCountdown(int i);
 
     // hall_result.cpp
@@ -156,6 +167,10 @@ class Hall : public SceneLayer {
     int toolCount_ = 0;
     bool entryBusy_ = false;
     bool levelOver_ = false;
+    // The hall has asked for the fade to another scene. It plays on until the fade ends, but a
+    // hall the player left calls nobody in, shows no hint and ends no level: nothing it does
+    // then may reach the saved progress.
+    bool leaving_ = false;
     bool hintMode_ = false;
     int selectedGirl_ = 0;  // 1-based; 0 = none
     int selectedTool_ = 0;  // 1..4; 0 = none

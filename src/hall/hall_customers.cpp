@@ -17,7 +17,7 @@ constexpr int kDoorSlideTag = 77;
 }  // namespace
 
 void Hall::takeNextCustomer() {
-    if (entryBusy_ || customersToCome_ <= 0) return;
+    if (leaving_ || entryBusy_ || customersToCome_ <= 0) return;
     --customersToCome_;
     GirlEntry(customersToCome_ + 1);
 }
@@ -69,6 +69,7 @@ void Hall::GirlExit(int i) {
     takeNextCustomer();
 
     --girlsInHall_;
+    c.leaving = true;
     c.sprite(CustomerSprite::RequestBubble)->setVisible(false);
     c.sprite(CustomerSprite::PatienceFrame)->setVisible(false);
     c.patienceBar->setVisible(false);

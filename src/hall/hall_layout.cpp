@@ -7,6 +7,7 @@
 #include "app/game_state.h"
 #include "app/scaling.h"
 #include "hall/hall.h"
+#include "hall/hall_rooms.h"
 #include "platform/engine.h"
 
 namespace glimmora {
@@ -66,7 +67,7 @@ void Hall::buildCustomer(int i) {
         sprite->setPosition(row.scaledPos ? designPos(row.pos.x, row.pos.y) : row.pos);
         sprite->setScale(row.scaleX, row.scaleY);
         sprite->setVisible(row.shown);
-        figure->addChild(sprite, row.which == CustomerSprite::Shadow ? kShadowZ : 0, row.tag);
+        figure->addChild(sprite, row.z, row.tag);
         c.sprites[static_cast<size_t>(row.which)] = sprite.get();
     }
 
@@ -74,19 +75,19 @@ void Hall::buildCustomer(int i) {
     bar->setPosition(kPatiencePos);
     bar->setPercentage(100.f);
     bar->setVisible(false);
-    figure->addChild(bar, 0, kPatienceTag);
+    figure->addChild(bar, kOverPosesZ, kPatienceTag);
     c.patienceBar = bar.get();
 
     auto earned = blackLabel("Earned", kRewardFontSize);
     earned->setPosition(kEarnedPos);
     earned->setVisible(false);
-    figure->addChild(earned, 0, kEarnedTag);
+    figure->addChild(earned, kOverPosesZ, kEarnedTag);
     c.earnedLabel = earned.get();
 
     auto coins = blackLabel("30", kRewardFontSize);
     coins->setPosition(kCoinLabelPos);
     coins->setVisible(false);
-    figure->addChild(coins, 0, kCoinLabelTag);
+    figure->addChild(coins, kOverPosesZ, kCoinLabelTag);
     c.coinLabel = coins.get();
 
     // The other poses sit on the standing figure's origin (its content size is 0 x 0), and
@@ -155,7 +156,7 @@ void Hall::AddTool() {
         c.treatmentsLeft = level.treatments ? level.treatments : randomInt(1, toolCount_);
         eng::Sprite* bubble = c.sprite(CustomerSprite::RequestBubble);
         for (int j = 0; j < c.treatmentsLeft; ++j) {
-            auto icon = eng::Sprite::create(kIconImage[j]);
+            auto icon = eng::Sprite::create(kRooms[j].requestIcon);
             icon->setPosition(kIconPoints[toolCount_ - 1][j]);
             bubble->addChild(icon, 0);
             c.requestIcons[static_cast<size_t>(j)] = icon.get();
@@ -205,12 +206,11 @@ void Hall::buildPanel() {
         addChild(sprite, 0);
     }
     for (int k = 1; k <= kTools; ++k) {
-        const ToolHome& home = kToolHomes[k - 1];
+        const RoomRow& room = kRooms[k - 1];
+        const ToolHome& home = room.toolHome;
         toolHomes_[static_cast<size_t>(k - 1)] =
             designPos(home.pos.x, home.pos.y) + eng::Vec2{0, home.pixelsUp};
-        char image[32];
-        std::snprintf(image, sizeof image, "PanelTool_%d.png", k - 1);
-        auto tool = eng::Sprite::create(image);
+        auto tool = eng::Sprite::create(room.toolImage);
         tool->setPosition(toolHomes_[static_cast<size_t>(k - 1)]);
         tool->setScale(sc.s);
         tool->setVisible(k <= toolCount_);

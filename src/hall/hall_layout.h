@@ -87,17 +87,70 @@ struct CustomerSpriteRow {
     int tag;
     float scaleX, scaleY;
     bool shown;
-};
-inline constexpr CustomerSpriteRow kCustomerSprites[] = {
-    {CustomerSprite::Shadow, "Common_Char_shadow.png", {0, 10}, false, -1, 0.1f, 0.1f, true},
-    {CustomerSprite::RequestBubble, "PopUpGirl.png", {-40, 237}, true, 13, 1, 1, false},
-    {CustomerSprite::DropGlow, "Timer_Shadow.png", {-10, 102}, false, 51, 1, 1.5f, false},
-    {CustomerSprite::PatienceFrame, "Progress_Frame.png", {-40, 220}, false, 12, 1, 1, false},
-    {CustomerSprite::RewardBubble, "PopUpGirl.png", {-40, 237}, false, 21, 1, 1, false},
-    {CustomerSprite::RewardStar, "Level_star_2.png", {-20, 247}, false, 22, 0.5f, 0.5f, false},
-    {CustomerSprite::CollectIcon, "Timer_Done.png", {-40, 217}, false, 25, 0.7f, 0.7f, false},
+    int z;
 };
 inline constexpr int kShadowZ = 1;
+// The poses (sitting, side, back) are children at z 1: what she says (her request, her patience,
+// her reward and its collect tick) stands in front of them, or her head would hide it.
+inline constexpr int kOverPosesZ = 2;
+inline constexpr CustomerSpriteRow kCustomerSprites[] = {
+    {CustomerSprite::Shadow,
+     "Common_Char_shadow.png",
+     {0, 10},
+     false,
+     -1,
+     0.1f,
+     0.1f,
+     true,
+     kShadowZ},
+    {CustomerSprite::RequestBubble,
+     "PopUpGirl.png",
+     {-40, 237},
+     true,
+     13,
+     1,
+     1,
+     false,
+     kOverPosesZ},
+    // The glow under a drop lights her from behind.
+    {CustomerSprite::DropGlow, "Timer_Shadow.png", {-10, 102}, false, 51, 1, 1.5f, false, 0},
+    {CustomerSprite::PatienceFrame,
+     "Progress_Frame.png",
+     {-40, 220},
+     false,
+     12,
+     1,
+     1,
+     false,
+     kOverPosesZ},
+    {CustomerSprite::RewardBubble,
+     "PopUpGirl.png",
+     {-40, 237},
+     false,
+     21,
+     1,
+     1,
+     false,
+     kOverPosesZ},
+    {CustomerSprite::RewardStar,
+     "Level_star_2.png",
+     {-20, 247},
+     false,
+     22,
+     0.5f,
+     0.5f,
+     false,
+     kOverPosesZ},
+    {CustomerSprite::CollectIcon,
+     "Timer_Done.png",
+     {-40, 217},
+     false,
+     25,
+     0.7f,
+     0.7f,
+     false,
+     kOverPosesZ},
+};
 inline constexpr const char* kPatienceImage = "GirlProgress.png";
 inline constexpr eng::Vec2 kPatiencePos{-40, 220};
 inline constexpr int kPatienceTag = 11;
@@ -135,23 +188,19 @@ inline constexpr float kStationBusySeconds = 15.3f;
 inline constexpr uint8_t kStationFree = 255;
 inline constexpr uint8_t kStationTaken = 254;
 
-// Tool k (1-based) is index k - 1: "PanelTool_<k-1>.png" at its home; the extra pixels go
-// on after scaling.
+// Where a tool of the panel rests (its picture and its home are its room's, in hall_rooms.h);
+// the extra pixels go on after scaling.
 struct ToolHome {
     eng::Vec2 pos;
     float pixelsUp;
 };
-inline constexpr ToolHome kToolHomes[kTools] = {
-    {{395, 45}, 10}, {{488, 38}, 20}, {{567, 42}, 10}, {{657, 41}, 10}};
 inline constexpr int kToolZ = 15;
 // A dragged tool floats this far above the finger.
 inline constexpr float kToolLift = 60.f;
 inline constexpr float kToolReturnSeconds = 0.3f;
 
-// Request icon j stands for tool j + 1; its place in the bubble depends on the level's tool
-// count (row toolCount - 1).
-inline constexpr const char* kIconImage[kTools] = {"DownPanelTool1.png", "Tool_0_PopUp.png",
-                                                   "Tool_1_PopUp.png", "Tool_3_PopUp.png"};
+// Request icon j stands for tool j + 1 (its picture is its room's, in hall_rooms.h); its place
+// in the bubble depends on the level's tool count (row toolCount - 1).
 inline constexpr eng::Vec2 kIconPoints[kTools][kTools] = {
     {{56, 84}, {}, {}, {}},
     {{36, 84}, {76, 84}, {}, {}},
@@ -218,6 +267,18 @@ inline constexpr float kCheckerEvery = 6.f;
 // GirlChecker calls someone in only while fewer are in the hall.
 inline constexpr int kCheckerCrowd = 3;
 inline constexpr float kBackKeyFade = 1.f;  // seconds
+
+// ---- faces ----
+
+// Her expression: an animation on its own track over the motion of track 0, on the standing
+// and sitting figures (the side and back views do not show her face).
+enum class Face { Calm, Smile, Beam, Worried, Anxious, Sad };
+inline constexpr int kFaceTrack = 1;
+inline constexpr const char* kFaceAnimation[] = {"Face_Calm",    "Face_Smile",   "Face_Beam",
+                                                 "Face_Worried", "Face_Anxious", "Face_Sad"};
+// Patience (percent of the bar) under which she looks worried, then anxious.
+inline constexpr float kWorriedBelow = 50.f;
+inline constexpr float kAnxiousBelow = 25.f;
 
 // ---- sounds ----
 

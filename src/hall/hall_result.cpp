@@ -96,7 +96,7 @@ void Hall::LevelFailed() {
 }
 
 void Hall::Level_complete_popup(bool success) {
-    if (levelOver_) return;
+    if (levelOver_ || leaving_) return;
     levelOver_ = true;
 
     const Scales sc = scales();
@@ -173,13 +173,11 @@ bool Hall::pressPopupButtons() {
 }
 
 void Hall::callHall() {
-    eng::Engine::current().director().replaceScene(
-        eng::TransitionFade::create(kLeaveFade, scenes::hall()));
+    leaveFor(eng::TransitionFade::create(kLeaveFade, scenes::hall()));
 }
 
 void Hall::callLevel() {
-    eng::Engine::current().director().replaceScene(
-        eng::TransitionFade::create(kLeaveFade, scenes::levelMap()));
+    leaveFor(eng::TransitionFade::create(kLeaveFade, scenes::levelMap()));
 }
 
 }  // namespace glimmora

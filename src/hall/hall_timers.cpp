@@ -23,7 +23,7 @@ constexpr int kProgressRunTag = 78;
 }
 
 void Hall::runHintCheck() {
-    if (load(kIsHint, hallLevel_) != 0) return;
+    if (leaving_ || load(kIsHint, hallLevel_) != 0) return;
     save(kIsHint, hallLevel_, 1);
     hintMode_ = true;
     // From the customer called in last to the first station.
@@ -57,7 +57,7 @@ void Hall::startCountdown(int i) {
     auto popup = eng::Sprite::create(kCountdownImage);
     popup->setPosition(kCountdownPos);
     figure->addChild(popup, kCountdownZ);
-    popup->runAction(eng::Sequence::create(wait(kTreatmentSeconds), eng::Hide::create()));
+    popup->runAction(eng::Sequence::create(wait(kTreatmentSeconds), eng::RemoveSelf::create()));
 
     c.countdown = kCountdownStart;
     auto label =
@@ -65,15 +65,17 @@ void Hall::startCountdown(int i) {
     label->setColor(eng::kBlack);
     label->setPosition(kCountdownPos);
     figure->addChild(label, kCountdownZ);
-    c.countdownLabel = label.get();
-    label->runAction(eng::Sequence::create(wait(kTreatmentSeconds), eng::Hide::create()));
+    c.countdownLabel = label;
+    label->runAction(eng::Sequence::create(wait(kTreatmentSeconds), eng::RemoveSelf::create()));
     label->runAction(
         eng::Sequence::create(wait(kCountdownTick), call([this, i] { DecreaseTimer(i); })));
 }
 
 void Hall::DecreaseTimer(int i) {
     Customer& c = customer(i);
-    eng::Label* label = c.countdownLabel;
+    // Its own action calls this: the label is there.
+    const eng::LabelPtr label = c.countdownLabel.lock();
+    if (!label) return;
     --c.countdown;
     label->setString("00:0" + std::to_string(c.countdown));
     if (c.countdown != 0) {
@@ -83,7 +85,7 @@ void Hall::DecreaseTimer(int i) {
     }
     // The last tick cancels the 10-s hide and lets "00:00" linger a moment instead.
     label->stopAllActions();
-    label->runAction(eng::Sequence::create(wait(kCountdownLinger), eng::Hide::create()));
+    label->runAction(eng::Sequence::create(wait(kCountdownLinger), eng::RemoveSelf::create()));
 }
 
 void Hall::HidePopup(int i) {
@@ -123,6 +125,7 @@ void Hall::collectRewards(eng::Vec2 p) {
         auto burst = eng::ParticleSystem::create(kRewardParticles);
         burst->setPosition(p);
         addChild(burst, kRewardParticlesZ);
+        burst->setAutoRemoveOnFinish(true);
         burst->runAction(eng::MoveTo::create(kRewardFlightSeconds,
                                              designPos(kCoinBoxTarget.x, kCoinBoxTarget.y)));
 

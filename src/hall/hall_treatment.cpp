@@ -1,13 +1,14 @@
 // A treatment's start: the coins booked, her patience frozen, a little scene of the treatment
-// left on her in the hall, the room told who she is and what to do, and the room pushed over
-// the hall. What follows in the hall (the countdown, then her reward or her next request) is
-// queued now and runs when the room has popped and the hall is on stage again.
+// left on her in the hall (each room's own, below), the room told who she is and what to do,
+// and the room pushed over the hall (its row of hall_rooms.h). What follows in the hall (the
+// countdown, then her reward or her next request) is queued now and runs when the room has popped
+// and the hall is on stage again.
 #include <string>
 
 #include "app/game_state.h"
-#include "app/scene_factories.h"
 #include "hall/hall.h"
 #include "hall/hall_actions.h"
+#include "hall/hall_rooms.h"
 #include "platform/engine.h"
 #include "platform/particles/particle_system.h"
 
@@ -16,19 +17,6 @@ namespace glimmora {
 using namespace hall;
 
 namespace {
-
-// The room each tool opens. The spa's two treatments share one room (WhichSpaLevel picks).
-struct RoomRow {
-    int tool;
-    eng::ScenePtr (*scene)();
-    int spaLevel;  // 0: the spa room is not involved
-};
-constexpr RoomRow kRooms[kTools] = {
-    {1, &scenes::spaRoom, 1},
-    {2, &scenes::spaRoom, 2},
-    {3, &scenes::mixingRoom, 0},
-    {4, &scenes::pimpleRoom, 0},
-};
 
 struct DecorationSprite {
     const char* image;
@@ -62,7 +50,8 @@ eng::Sprite* addDecoration(eng::Node& figure, const DecorationSprite& d) {
     sprite->setScale(d.scale);
     sprite->setRotation(d.rotation);
     figure.addChild(sprite, d.z);
-    sprite->runAction(eng::Sequence::create(wait(kTreatmentSeconds), eng::Hide::create()));
+    // Shown for the treatment, then never again: it goes.
+    sprite->runAction(eng::Sequence::create(wait(kTreatmentSeconds), eng::RemoveSelf::create()));
     return sprite.get();
 }
 
@@ -73,6 +62,35 @@ void loopThrough(eng::Node& node, const eng::Vec2 (&points)[3]) {
 }
 
 }  // namespace
+
+namespace hall {
+
+void decorateFacial(eng::Node& figure) {
+    for (int h = 0; h < 2; ++h) loopThrough(*addDecoration(figure, kSpaHands[h]), kSpaHandRub[h]);
+}
+
+void decorateSteam(eng::Node& figure) {
+    auto steam = eng::ParticleSystem::create(kSteamParticles);
+    steam->setPosition(kSteamPos);
+    steam->setScale(kSteamScale);
+    figure.addChild(steam, kSteamer.z);
+    // Gone, not hidden, when the treatment is over: a hidden emitter would go on working.
+    steam->runAction(eng::Sequence::create(wait(kTreatmentSeconds), eng::RemoveSelf::create()));
+    addDecoration(figure, kSteamer);
+}
+
+void decorateMask(eng::Node& figure) {
+    for (int k = 0; k < 4; ++k) {
+        eng::Sprite* part = addDecoration(figure, kMaskBowl[k]);
+        if (k == kStirringSpoon) loopThrough(*part, kStir);
+    }
+}
+
+void decoratePimple(eng::Node& figure) {
+    addDecoration(figure, kPimpleTool);
+}
+
+}  // namespace hall
 
 void Hall::CallView(int i, int tool) {
     Customer& c = customer(i);
@@ -95,11 +113,11 @@ void Hall::CallView(int i, int tool) {
     c.figure()->stopAllActions();
     c.patienceBar->stopAllActions();
 
-    decorate(i, tool);
+    room.decorate(*c.figure());
 
     SelectedCharacter = c.look;
     if (room.spaLevel) WhichSpaLevel = room.spaLevel;
-    eng::Engine::current().director().pushScene(room.scene());
+    eng::Engine::current().director().pushScene(room.room());
 
     startCountdown(i);
     c.figure()->runAction(eng::Sequence::create(wait(kTreatmentSeconds), call([this, i, tool] {
@@ -112,36 +130,6 @@ void Hall::CallView(int i, int tool) {
         // The tool just used goes dark, the next one lights up.
         c.requestIcons[static_cast<size_t>(tool - 1)]->setColor(eng::kBlack);
         c.requestIcons[static_cast<size_t>(tool - 2)]->setColor(eng::kWhite);
-    }
-}
-
-void Hall::decorate(int i, int tool) {
-    eng::SkeletonNode& figure = *customer(i).figure();
-    switch (tool) {
-        case 1:
-            for (int h = 0; h < 2; ++h)
-                loopThrough(*addDecoration(figure, kSpaHands[h]), kSpaHandRub[h]);
-            break;
-        case 2: {
-            auto steam = eng::ParticleSystem::create(kSteamParticles);
-            steam->setPosition(kSteamPos);
-            steam->setScale(kSteamScale);
-            figure.addChild(steam, kSteamer.z);
-            steam->runAction(eng::Sequence::create(wait(kTreatmentSeconds), eng::Hide::create()));
-            addDecoration(figure, kSteamer);
-            break;
-        }
-        case 3:
-            for (int k = 0; k < 4; ++k) {
-                eng::Sprite* part = addDecoration(figure, kMaskBowl[k]);
-                if (k == kStirringSpoon) loopThrough(*part, kStir);
-            }
-            break;
-        case 4:
-            addDecoration(figure, kPimpleTool);
-            break;
-        default:
-            break;
     }
 }
 

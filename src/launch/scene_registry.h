@@ -1,4 +1,5 @@
-// Layer class name -> scene factory ("Hall" -> Hall::scene), so tools can open any scene.
+// Layer class name -> scene factory ("Hall" -> a new hall), so tools can open any scene; defined
+// with the scene factories (scene_factories.cpp).
 #pragma once
 
 #include <functional>

@@ -4,7 +4,10 @@
 
 #include <stdlib.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <stdexcept>
@@ -26,10 +29,22 @@ double cpuSeconds() {
 
 std::string autoplayFolder(const DriverOptions& options) {
     if (!options.dataFolder.empty()) return options.dataFolder;
-    std::string tmpl =
-        (std::filesystem::temp_directory_path() / "glimmora-autoplay-XXXXXX").string();
+    // TMPDIR when it names a folder by an absolute path, else /tmp (said once when TMPDIR was
+    // set to something else).
+    std::string base = absoluteFolderIn("TMPDIR");
+    std::error_code ec;
+    if (base.empty() || !std::filesystem::is_directory(base, ec)) {
+        const char* given = std::getenv("TMPDIR");
+        if (given && *given)
+            std::fprintf(stderr,
+                         "glimmora: TMPDIR '%s' is not an absolute path to a folder; using /tmp\n",
+                         given);
+        base = "/tmp/";
+    }
+    std::string tmpl = base + "glimmora-autoplay-XXXXXX";
     if (!::mkdtemp(tmpl.data())) {
-        std::perror("glimmora: a folder for the autoplay");
+        std::fprintf(stderr, "glimmora: cannot make a folder for the autoplay in %s: %s\n",
+                     base.c_str(), std::strerror(errno));
         return {};
     }
     return tmpl + "/";

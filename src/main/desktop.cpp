@@ -18,6 +18,7 @@
 #include "launch/scene_registry.h"
 #include "main/autoplay_run.h"
 #include "platform/app/application.h"
+#include "platform/app/sdl/notice_screen.h"
 #include "platform/app/sdl/sdl_window.h"
 #include "platform/audio/sdl/sdl_audio.h"
 #include "platform/core/layer.h"
@@ -27,6 +28,7 @@
 #include "platform/render/sdl/screenshot.h"
 #include "platform/render/sdl/sdl_renderer.h"
 #include "platform/render/sdl/ttf_text_measurer.h"
+#include "platform/services/data_folder_lock.h"
 
 namespace glimmora {
 
@@ -149,10 +151,27 @@ int runDesktop(const CommandLine& cl, bool deviceLanguageGiven) {
     std::string data = cl.demo                  ? autoplayFolder(opt)
                        : opt.dataFolder.empty() ? defaultDataFolder()
                                                 : opt.dataFolder;
-    if (data.empty()) data = "./glimmora-data/";
+    if (data.empty()) {
+        // (autoplayFolder has said why.)
+        if (!cl.demo) std::fprintf(stderr, "glimmora: %s\n", kNoDataFolderText);
+        return 2;
+    }
     if (data.back() != '/') data += '/';
     std::error_code ec;
     std::filesystem::create_directories(data, ec);
+    // Held to the end: a second copy on this folder would overwrite what this one wins.
+    const eng::DataFolderLock lock(data);
+    if (lock.state() == eng::DataFolderLock::State::Busy) {
+        std::fprintf(stderr, "glimmora: %s\n", dataFolderBusyText(lock).c_str());
+        eng::sdl::showNotice(
+            window, "Glimmora - already open",
+            {{"Glimmora is already open", 44},
+             {"Another copy of the game is playing with the same saved progress. Close this "
+              "window and play on in the other one.",
+              26},
+             {"(data folder " + data + ")", 18}});
+        return kDataFolderBusy;
+    }
 
     eng::EngineOptions options;
     options.assetRoot = opt.assetRoot;
@@ -176,6 +195,8 @@ int runDesktop(const CommandLine& cl, bool deviceLanguageGiven) {
     auto java = std::make_unique<eng::RecordingJava>(engine->events());
     installDesktopJava(*java, engine->platform(), [&quit] { quit = true; });
     engine->setJava(std::move(java));
+    if (lock.state() == eng::DataFolderLock::State::Unlocked)
+        engine->platform().log("%s; playing on without it", lock.why().c_str());
 
     int shots = 0;
     FrameRateMeter meter(window, cl.showFrameRate);

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "platform/audio/record/recording_audio.h"
 #include "platform/core/estimate_text_measurer.h"
@@ -25,7 +26,7 @@ Engine::Engine(EngineOptions options, EngineBackends backends)
     notifications_ = std::make_unique<NotificationCenter>(&events_);
     if (!backends_.audio) backends_.audio = std::make_unique<RecordingAudio>(events_);
     if (!backends_.java) backends_.java = std::make_unique<RecordingJava>(events_);
-    if (!backends_.renderer) backends_.renderer = std::make_unique<Renderer>();
+    if (!backends_.renderer) backends_.renderer = std::make_unique<NullRenderer>();
     if (!backends_.images) {
         backends_.images = std::make_unique<PngImageSource>(options_.assetRoot, platform_.get());
     }
@@ -47,7 +48,7 @@ Engine::~Engine() {
     // services themselves stay up until the members go, for destructors that still use them.
     director_->shutdown();
     {
-        std::vector<std::function<void()>> pending;
+        std::vector<Posted> pending;
         {
             std::lock_guard lock(queueMutex_);
             pending.swap(queue_);
@@ -73,19 +74,53 @@ Engine* Engine::currentOrNull() {
     return g_current.load();
 }
 
+bool Engine::roomToPost() {
+    if (queue_.size() < kMaxPosted) return true;
+    ++dropped_;
+    return false;
+}
+
 void Engine::postToMainThread(std::function<void()> fn) {
     if (!fn) return;
     std::lock_guard lock(queueMutex_);
-    queue_.push_back(std::move(fn));
+    if (roomToPost()) queue_.push_back(Posted{std::move(fn), TouchPhase::Began, 0, {}});
+}
+
+void Engine::postTouch(TouchPhase phase, int id, Vec2 window) {
+    std::lock_guard lock(queueMutex_);
+    if (phase == TouchPhase::Moved) {
+        // The waiting moves at the end hold one move a finger at most.
+        for (auto it = queue_.rbegin(); it != queue_.rend(); ++it) {
+            if (it->call || it->phase != TouchPhase::Moved) break;
+            if (it->id == id) {
+                it->window = window;
+                return;
+            }
+        }
+    }
+    if (roomToPost()) queue_.push_back(Posted{{}, phase, id, window});
 }
 
 void Engine::drainMainThreadQueue() {
-    std::vector<std::function<void()>> run;
+    std::vector<Posted> run;
+    size_t dropped = 0;
     {
         std::lock_guard lock(queueMutex_);
         run.swap(queue_);
+        dropped = std::exchange(dropped_, 0);
     }
-    for (auto& fn : run) fn();
+    if (dropped > 0)
+        platform_->log(
+            "%zu calls from other threads were dropped: more than %zu waited for one "
+            "frame",
+            dropped, kMaxPosted);
+    for (Posted& p : run) {
+        if (p.call) {
+            p.call();
+        } else {
+            input_->queueTouch(p.phase, p.id, p.window);
+        }
+    }
 }
 
 }  // namespace eng

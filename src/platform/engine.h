@@ -80,8 +80,16 @@ class Engine {
     Application* application() const { return app_; }
     void setApplication(Application* app) { app_ = app; }
 
-    // Runs fn on the frame thread at the start of the next frame. Safe from any thread.
+    // Runs fn on the frame thread at the start of the next frame. Safe from any thread. At
+    // most kMaxPosted calls wait for one frame; later ones are dropped, and the next drain
+    // says how many in one log line (a host thread calling in without pause must not grow
+    // memory for ever).
     void postToMainThread(std::function<void()> fn);
+    // A touch (window pixels) from another thread, queued for the next frame's input in order
+    // with the calls posted. A move replaces the same finger's move still waiting (after it
+    // only other fingers' moves): a frame sees where a finger is, not every step on the way.
+    void postTouch(TouchPhase phase, int id, Vec2 window);
+    static constexpr size_t kMaxPosted = 4096;
     // Runs what was posted (the director calls it first thing in a frame).
     void drainMainThreadQueue();
 
@@ -104,8 +112,16 @@ class Engine {
     std::unique_ptr<InputDispatcher> input_;
     std::unique_ptr<Director> director_;
     Application* app_ = nullptr;
+    struct Posted {
+        std::function<void()> call;  // empty for a touch
+        TouchPhase phase = TouchPhase::Began;
+        int id = 0;
+        Vec2 window;
+    };
+    bool roomToPost();  // with queueMutex_ held
     std::mutex queueMutex_;
-    std::vector<std::function<void()>> queue_;
+    std::vector<Posted> queue_;
+    size_t dropped_ = 0;  // posts refused since the last drain
     Engine* previous_ = nullptr;
 };
 

@@ -60,6 +60,9 @@ constexpr int kCharacterRow = 2;
 // The closed eyes of look 2 sit a little higher and further left.
 constexpr eng::Vec2 kClosedEyesPos{391, 542};
 constexpr eng::Vec2 kClosedEyesLook2Pos{389, 549};
+// Her laugh at Done covers the portrait's quiet smile.
+constexpr const char* kSmileImage = "Spa_Smile.png";
+constexpr eng::Vec2 kSmilePos{385, 425};
 constexpr float kBlinkEvery = 3.f;     // seconds with the eyes open
 constexpr float kBlinkSeconds = 0.2f;  // seconds with the eyes shown closed
 
@@ -178,6 +181,8 @@ void TreatmentRoom::buildPortrait() {
     closedEyes_ = add(imageName("EyeBlink_%d.png", &Eye_Blinks),
                       Eye_Blinks == 2 ? kClosedEyesLook2Pos : kClosedEyesPos);
     closedEyes_->setVisible(false);
+    smile_ = add(kSmileImage, kSmilePos);
+    smile_->setVisible(false);
 
     using namespace eng;
     eyeLash_->runAction(
@@ -281,6 +286,7 @@ void TreatmentRoom::showCompletion(const CompletionStyle& style) {
     if (style.showControls) showControls();
     particles_->ResetParticle(true, designPos(kCentre.x, kCentre.y), style.burstDelay);
     skip_->setScale(0.f);
+    if (smile_) smile_->setVisible(true);
     if (style.voice != nullptr) engine().audio().playEffect(style.voice);
     auto grow = eng::ScaleTo::create(style.popupSeconds, style.popupScale);
     if (style.popupDelay > 0.f) {

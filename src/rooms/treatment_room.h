@@ -20,6 +20,20 @@
 //     hidden, it takes no taps.
 //   - Last step done: showCompletion() with the room's CompletionStyle.
 //   - The menu button (method_level) and the back key leave for a new hall by themselves.
+//
+// What a new room touches besides its own folder (rooms/<room>/: the view on this frame, cut
+// into layout, touch and steps) and its pictures and sounds in assets/:
+//   - here: its id (kSpaRoomId, ...);
+//   - app/scene_factories.h and launch/scene_factories.cpp: its factory, and its class for tools;
+//   - hall/hall_rooms.h: its row (its tool's picture and home, its request icon, its factory,
+//     its decoration, which hall_treatment.cpp draws); hall/hall_layout.h: kTools, the icons'
+//     places in the bubble (kIconPoints) and the levels that hand out the new tool;
+//   - main/autoplay/: <room>_moves.h (where a player touches, in what order: the autoplay and the
+//     tests both play from it), <room>_play.cpp (its sign and its play), its Screen in
+//     screens.h, its sign and play in rooms.h and its row in rooms.cpp;
+//   - tests/rooms/: its player (<room>_player.h, on <room>_moves.h) and its row in
+//     room_players.h;
+//   - docs/driver.md: its layer's fields.
 #pragma once
 
 #include <memory>
@@ -119,6 +133,7 @@ class TreatmentRoom : public SceneLayer {
     eng::Layer* faceLayer() const { return face_; }
     eng::Sprite* eyeLashes() const { return eyeLash_; }
     eng::Sprite* closedEyes() const { return closedEyes_; }
+    eng::Sprite* smile() const { return smile_; }  // shown at Done
     eng::Layer* completionLayer() const { return popup_; }
     eng::Sprite* doneButton() const { return done_; }
 
@@ -141,6 +156,7 @@ class TreatmentRoom : public SceneLayer {
     SettingPanel* panel_ = nullptr;
     eng::Layer* face_ = nullptr;
     eng::Sprite* eyeLash_ = nullptr;
+    eng::Sprite* smile_ = nullptr;
     eng::Sprite* closedEyes_ = nullptr;
     eng::Sprite* skip_ = nullptr;
     eng::Layer* popup_ = nullptr;

@@ -20,7 +20,6 @@ constexpr FormatRange kRanges[] = {
     {"main_title%d.png", 0, 54},    // LanguageID, every id of the language list
     {"Language_%d.png", 0, 10},     // the eleven buttons of the language popup
     {"star_%d.png", 1, 3},          // level screen stars
-    {"PanelTool_%d.png", 0, 3},     // the hall's four tools
     {"Spa_Character%d.png", 1, 4},  // portrait parts: the look number 1..4
     {"Spa_Eye_Back%d.png", 1, 4},
     {"Spa_Eye_Ball%d.png", 1, 4},

@@ -219,6 +219,12 @@ class DesktopGame : public ::testing::TestWithParam<Drawing> {
     }
 
     void startGame() {
+        game_ = gameProcess("stdout.txt", "stderr.txt");
+        ASSERT_TRUE(game_->started()) << game_->error();
+    }
+
+    // A copy of the game on this test's display and data folder, its output in these files.
+    std::unique_ptr<ChildProcess> gameProcess(const std::string& out, const std::string& err) {
         ChildProcess::Options o;
         o.argv = {kProgram, "--data", data_.path()};
         for (const std::string& arg : gameArgs()) o.argv.push_back(arg);
@@ -236,10 +242,9 @@ class DesktopGame : public ::testing::TestWithParam<Drawing> {
             // frames have no name to suppress by; the software run checks our leaks.
             o.setEnv["ASAN_OPTIONS"] = asan + (asan.empty() ? "" : ":") + "detect_leaks=0";
         }
-        o.stdoutFile = folder_.path() + "stdout.txt";
-        o.stderrFile = folder_.path() + "stderr.txt";
-        game_ = std::make_unique<ChildProcess>(o);
-        ASSERT_TRUE(game_->started()) << game_->error();
+        o.stdoutFile = folder_.path() + out;
+        o.stderrFile = folder_.path() + err;
+        return std::make_unique<ChildProcess>(o);
     }
 
     std::string gameLog() const { return readFile(folder_.path() + "stderr.txt"); }
@@ -256,8 +261,9 @@ class DesktopGame : public ::testing::TestWithParam<Drawing> {
     }
 
     // The window's pixels as the X server shows them.
-    std::optional<RgbImage> capture() {
-        const ToolRun dump = runTool({xwd_, "-silent", "-id", window_}, display_);
+    std::optional<RgbImage> capture() { return capture(window_); }
+    std::optional<RgbImage> capture(const std::string& window) {
+        const ToolRun dump = runTool({xwd_, "-silent", "-id", window}, display_);
         if (dump.status != 0) return std::nullopt;
         std::string error;
         return decodeXwd(dump.out, error);
@@ -394,6 +400,67 @@ TEST_P(DesktopGame, EscapeOnTheSplashClosesTheGame) {
     EXPECT_NE(gameLog().find("exit flow"), std::string::npos) << gameLog();
 }
 
+// A second copy started on the folder the first plays on: its window says why it does not
+// play, in letters on the salon's pink, and a click closes it; it ends with status 2 and a line
+// on standard error, having written nothing, while the first plays on.
+TEST_P(DesktopGame, ASecondCopyOnTheSameFolderSaysWhyInItsWindowAndPlaysNot) {
+    std::optional<RgbImage> splash;
+    ASSERT_NO_FATAL_FAILURE(waitForSplash(splash));
+    const auto filesBefore = std::filesystem::directory_iterator(data_.path());
+    std::vector<std::string> before;
+    for (const auto& e : filesBefore) before.push_back(readFile(e.path()));
+
+    auto second = gameProcess("second-stdout.txt", "second-stderr.txt");
+    ASSERT_TRUE(second->started()) << second->error();
+    const std::string notice = watch_->waitForShown(
+        "Glimmora - already open", Clock::now() + kStartTimeout, [&] { return second->running(); });
+    ASSERT_FALSE(notice.empty()) << "no notice window; its log:\n"
+                                 << readFile(folder_.path() + "second-stderr.txt");
+    // Letters: dark pixels on the pink, some of them, not a blank or the game's picture.
+    const auto written = [](const RgbImage& img) {
+        size_t pink = 0, dark = 0;
+        for (int y = 0; y < img.height; ++y)
+            for (int x = 0; x < img.width; ++x) {
+                const Rgb c = img.at(x, y);
+                pink += c.r > 235 && c.g > 210 && c.b > 220;
+                dark += c.r < 120 && c.g < 80 && c.b < 110;
+            }
+        const size_t all = size_t(img.width) * img.height;
+        return pink > all / 2 && dark > all / 400;
+    };
+    bool shown = false;
+    for (auto end = Clock::now() + kReactTimeout; !shown && Clock::now() < end;) {
+        const auto img = capture(notice);
+        shown = img && written(*img);
+        if (!shown) std::this_thread::sleep_for(100ms);
+    }
+    EXPECT_TRUE(shown) << "the notice window shows no message";
+
+    ASSERT_TRUE(xdo({"mousemove", "--window", notice, "100", "100"}));
+    ASSERT_TRUE(click());
+    const std::optional<int> status = second->waitFor(kExitTimeout);
+    ASSERT_TRUE(status) << "the second copy did not end after the click";
+    const std::string said = readFile(folder_.path() + "second-stderr.txt");
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 2) << describeExit(status) << said;
+    EXPECT_NE(said.find("glimmora: another copy of the game is playing on the data folder " +
+                        data_.path()),
+              std::string::npos)
+        << said;
+    EXPECT_FALSE(hasSanitizerReport(said)) << said;
+    std::vector<std::string> after;
+    for (const auto& e : std::filesystem::directory_iterator(data_.path()))
+        after.push_back(readFile(e.path()));
+    EXPECT_EQ(after, before);
+
+    // The first copy plays on (paused while the notice had the focus, as in any trip to the
+    // background) and ends as it always does.
+    ASSERT_TRUE(game_->running()) << gameLog();
+    game_->signal(SIGTERM);
+    const std::optional<int> first = game_->waitFor(kExitTimeout);
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(WIFEXITED(*first) && WEXITSTATUS(*first) == 0) << describeExit(first);
+}
+
 INSTANTIATE_TEST_SUITE_P(Drawing, DesktopGame,
                          ::testing::Values(Drawing::kSystemChoice, Drawing::kSoftware),
                          [](const ::testing::TestParamInfo<Drawing>& info) {
@@ -417,12 +484,12 @@ class DesktopMixer : public DesktopGame {
         const Rgb wall = pixelAtDesignPoint(img, 700, 600);
         return wall.b > 170 && wall.r > 200 && oilIconShown(img);
     }
-    // The key label's dark letters, under the bottle.
-    static bool namesTheKeys(const RgbImage& img) {
-        for (float x = 430; x < 700; x += 1)
-            for (float y = 700; y < 716; y += 1) {
+    // The violet arrows of the picture of the keys, under the bottle.
+    static bool showsTheKeys(const RgbImage& img) {
+        for (float x = 470; x < 660; x += 1)
+            for (float y = 610; y < 650; y += 1) {
                 const Rgb p = pixelAtDesignPoint(img, x, y);
-                if (p.r < 150 && p.g < 110 && p.b > 70) return true;
+                if (p.r > 90 && p.r < 160 && p.g < 90 && p.b > 100) return true;
             }
         return false;
     }
@@ -452,7 +519,7 @@ TEST_P(DesktopMixer, HoldingTheLeftArrowTiltsTheBottleUntilItPours) {
     }
     ASSERT_TRUE(placed) << "the bottle never reached its place:\n" << gameLog();
     EXPECT_FALSE(oilIconShown(*seen)) << "the icon leaves the tray while the bottle is out";
-    EXPECT_TRUE(namesTheKeys(*seen)) << "the tilt hint names the arrow keys";
+    EXPECT_TRUE(showsTheKeys(*seen)) << "the tilt hint shows the arrow keys";
 
     // Held, the key tilts the device for as long as it is down: the bottle turns, pours, and
     // 1.5 s later goes back to the tray.

@@ -168,4 +168,31 @@ TEST(Launch, StoreSetIsFlushedToTheWritableFolder) {
 }
 
 }  // namespace
+// A key or value past its bound gets one clear refusal and changes nothing; the saves after
+// it go on as before.
+TEST(Launch, StoreSetRefusesKeysAndValuesPastTheirBounds) {
+    TempFolder folder;
+    Driver driver(optionsIn(folder));
+    ok(driver, "store-set CoinCollect int 45");
+    struct Case {
+        std::string line, error;
+    };
+    const Case cases[] = {
+        {"store-set " + std::string(1 << 20, 'k') + " int 1",
+         "KEY cannot be kept: a key of 1048576 bytes (at most 256)"},
+        {"store-set " + std::string(257, 'k') + " int 1",
+         "KEY cannot be kept: a key of 257 bytes (at most 256)"},
+        {"store-set Coins int " + std::string(100, '0') + "1", "VALUE must be at most 64 bytes"},
+    };
+    for (const Case& c : cases) {
+        const json before = everything(driver);
+        const json answer = driver.execute(c.line);
+        EXPECT_EQ(answer, (json{{"ok", false}, {"error", c.error}}));
+        EXPECT_EQ(everything(driver), before);
+    }
+    ok(driver, "store-set " + std::string(256, 'k') + " int 2");
+    ok(driver, "store-set CoinCollect int 46");
+    EXPECT_EQ(driver.state()["store"]["CoinCollect"], 46);
+}
+
 }  // namespace glimmora::testing

@@ -9,6 +9,8 @@
 #include <sstream>
 
 #include "driver_test_support.h"
+#include "platform/engine.h"
+#include "platform/store/settings_store.h"
 
 namespace glimmora::testing {
 namespace {
@@ -317,6 +319,127 @@ TEST(Program, WithoutHeadlessOrADisplayTheGamePlaysLevelOneByItself) {
     EXPECT_TRUE(hasLine(run,
                         "autoplay: more levels: glimmora --headless --autoplay 1-20 "
                         "(./play.sh --headless --autoplay 1-20)"));
+}
+
+}  // namespace
+}  // namespace glimmora::testing
+
+namespace glimmora::testing {
+namespace {
+
+// A second copy of the game on a folder another one plays on: whatever it was asked to do, it
+// says so on standard error, ends with status 2 and writes nothing there; the first plays on
+// and keeps what it won.
+TEST(Program, ASecondCopyOnTheSameDataFolderSaysSoAndLeavesTheFirstsProgressAlone) {
+    TempFolder scratch, data;
+    Driver first(optionsIn(data));
+    ok(first, "store-set CoinCollect int 500");
+    ok(first, "store-set EnableLevel int 7");
+    const std::string before = readFile(data.path() + "settings.json");
+    const std::string script = scratch.path() + "script.txt";
+    std::ofstream(script) << "store-set CoinCollect int 0\nstore-set EnableLevel int 1\n";
+    const std::string on = " --data '" + data.path() + "'";
+    for (const std::string& args :
+         {"--headless --script '" + script + "'" + on, "--headless --repl" + on,
+          "--headless --autoplay 1" + on, "--headless --monkey 5" + on, on}) {
+        SCOPED_TRACE(args);
+        const ProgramRun second = runProgram(scratch, args, "store-set CoinCollect int 0\n");
+        EXPECT_EQ(second.status, 2) << second.err;
+        EXPECT_NE(second.err.find("another copy of the game is playing on the data folder " +
+                                  data.path()),
+                  std::string::npos)
+            << second.err;
+        EXPECT_TRUE(second.lines.empty()) << second.lines.front();
+        EXPECT_EQ(readFile(data.path() + "settings.json"), before);
+    }
+    ok(first, "store-set CoinCollect int 530");
+    EXPECT_EQ(first.engine().store().getIntegerForKey("EnableLevel"), 7);
+}
+
+}  // namespace
+}  // namespace glimmora::testing
+
+namespace glimmora::testing {
+namespace {
+
+// What the environment names as folders: a relative XDG_DATA_HOME is ignored (the XDG rules),
+// a HOME that is no absolute folder leaves no default, said in one line with status 2; never
+// a folder relative to wherever the game was started.
+TEST(Program, TheDataFolderComesOnlyFromAbsoluteFoldersOfTheEnvironment) {
+    struct Case {
+        const char* what;
+        std::string env;  // for the shell, XDG_DATA_HOME and HOME
+        int status;
+        std::string folder;  // where the progress lands, under the home folder ("" for none)
+    };
+    TempFolder home, xdg;
+    const std::string h = home.path(), x = xdg.path();
+    const Case cases[] = {
+        {"both absolute", "XDG_DATA_HOME='" + x + "' HOME='" + h + "'", 0, x + "glimmora/"},
+        {"a relative XDG_DATA_HOME", "XDG_DATA_HOME=rel HOME='" + h + "'", 0,
+         h + ".local/share/glimmora/"},
+        {"an empty XDG_DATA_HOME", "XDG_DATA_HOME= HOME='" + h + "'", 0,
+         h + ".local/share/glimmora/"},
+        {"a relative HOME", "XDG_DATA_HOME=rel HOME=rel", 2, ""},
+        {"an empty HOME", "XDG_DATA_HOME= HOME=", 2, ""},
+        {"no HOME at all", "unset XDG_DATA_HOME HOME;", 2, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder cwd;
+        const std::string script = cwd.path() + "script.txt";
+        std::ofstream(script) << "store-set CoinCollect int 42\n";
+        const ProgramRun run =
+            runProgram(cwd, "--headless --script '" + script + "'", "",
+                       "cd '" + cwd.path() + "' && " + c.env + (c.env.back() == ';' ? "" : " "));
+        EXPECT_EQ(run.status, c.status) << run.err;
+        if (c.folder.empty()) {
+            EXPECT_NE(run.err.find("glimmora: no data folder: neither XDG_DATA_HOME nor HOME names "
+                                   "an absolute folder; give one with --data DIR"),
+                      std::string::npos)
+                << run.err;
+        } else {
+            EXPECT_NE(readFile(c.folder + "settings.json").find("CoinCollect"), std::string::npos);
+            std::filesystem::remove_all(c.folder);
+        }
+        std::vector<std::string> left;
+        for (const auto& e : std::filesystem::directory_iterator(cwd.path()))
+            left.push_back(e.path().filename());
+        std::sort(left.begin(), left.end());
+        EXPECT_EQ(left, (std::vector<std::string>{"script.txt", "stderr.txt", "stdin.txt"}));
+    }
+}
+
+// The autoplay's own folder goes under TMPDIR when that is an absolute folder, else under
+// /tmp (said once when TMPDIR named something else); never an abort.
+TEST(Program, AutoplayWithABadTmpdirPlaysInAFolderUnderTmp) {
+    TempFolder scratch;
+    const std::string file = scratch.path() + "a-file";
+    std::ofstream(file) << "not a folder";
+    struct Case {
+        std::string tmpdir;
+        bool said;
+    };
+    const Case cases[] = {{file, true},
+                          {scratch.path() + "missing", true},
+                          {"relative", true},
+                          {"", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tmpdir);
+        const ProgramRun run = runProgram(scratch, "--headless --autoplay 1 --no-pictures", "",
+                                          "TMPDIR='" + c.tmpdir + "'");
+        EXPECT_EQ(run.status, 0) << run.err;
+        std::string folder;
+        for (const std::string& line : run.lines)
+            if (line.rfind("autoplay: saved progress in ", 0) == 0) folder = line.substr(28);
+        EXPECT_EQ(folder.rfind("/tmp/glimmora-autoplay-", 0), 0u) << folder;
+        EXPECT_TRUE(std::filesystem::exists(folder + "settings.json")) << folder;
+        EXPECT_EQ(run.err.find("TMPDIR '" + c.tmpdir + "' is not an absolute path to a folder; "
+                               "using /tmp") != std::string::npos,
+                  c.said)
+            << run.err;
+        if (folder.rfind("/tmp/glimmora-autoplay-", 0) == 0) std::filesystem::remove_all(folder);
+    }
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <sstream>
+#include <streambuf>
+#include <utility>
 #include <vector>
 
 #include "driver_test_support.h"
@@ -142,6 +144,71 @@ std::vector<std::string> replAnswers(Driver& driver, const std::string& input) {
     std::vector<std::string> lines;
     EXPECT_EQ(runRepl(driver, in, [&](const std::string& l) { lines.push_back(l); }), 0);
     return lines;
+}
+
+// Bytes made as they are read: a line far longer than anything kept in memory.
+class LongLine : public std::streambuf {
+  public:
+    LongLine(std::string before, size_t longBytes, std::string after)
+        : before_(std::move(before)), after_(std::move(after)), left_(longBytes) {}
+
+  protected:
+    int_type underflow() override {
+        if (!before_.empty()) return serve(std::exchange(before_, {}));
+        if (left_ > 0) {
+            const size_t n = std::min(left_, chunk_.size());
+            left_ -= n;
+            setg(chunk_.data(), chunk_.data(), chunk_.data() + n);
+            return traits_type::to_int_type(chunk_[0]);
+        }
+        if (!after_.empty()) return serve(std::exchange(after_, {}));
+        return traits_type::eof();
+    }
+
+  private:
+    int_type serve(std::string text) {
+        current_ = std::move(text);
+        setg(current_.data(), current_.data(), current_.data() + current_.size());
+        return traits_type::to_int_type(current_[0]);
+    }
+    std::string before_, after_, current_;
+    std::string chunk_ = std::string(1 << 16, 'x');
+    size_t left_;
+};
+
+// A line past the bound is answered with one refusal and not run; the lines around it run,
+// also when the long one is the last and has no newline.
+TEST(Protocol, ALineLongerThanTheBoundIsRefusedAndTheNextOnesRun) {
+    TempFolder folder;
+    Driver driver(optionsIn(folder));
+    const nlohmann::json refusal = {
+        {"ok", false}, {"error", "the line is longer than 65536 bytes; it was not run"}};
+    struct Case {
+        size_t bytes;
+        std::string after;
+        size_t answers;  // the frames, the refusal, the frames
+    };
+    const Case cases[] = {
+        {size_t{256} << 20, "\nframes 2\n", 3},
+        {kMaxLineBytes + 1, "\nframes 2\n", 3},
+        {kMaxLineBytes + 1, "", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        LongLine bytes("frames 1\n", c.bytes, c.after);
+        std::istream in(&bytes);
+        std::vector<std::string> lines;
+        EXPECT_EQ(runRepl(driver, in, [&](const std::string& l) { lines.push_back(l); }), 0);
+        ASSERT_EQ(lines.size(), c.answers);
+        EXPECT_EQ(nlohmann::json::parse(lines[1]), refusal);
+        const auto frame = [&](size_t i) { return nlohmann::json::parse(lines[i])["frame"]; };
+        if (c.answers == 3) {
+            EXPECT_EQ(frame(2).get<int>(), frame(0).get<int>() + 2);
+        }
+    }
+    // Exactly the bound still runs (a comment of that length has no answer).
+    const std::string longest = "#" + std::string(kMaxLineBytes - 1, 'x');
+    EXPECT_TRUE(replAnswers(driver, longest + "\n").empty());
 }
 
 TEST(Protocol, CommentsAndBlankLinesHaveNoAnswer) {

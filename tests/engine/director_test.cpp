@@ -1,6 +1,7 @@
 // Scene flow: a pushed-under scene stands still and continues after the pop, fade
-// transitions run the incoming scene from their start and block input, scene changes wait
-// for the next frame, and a stopped frame loop freezes game time.
+// transitions run the incoming scene from their start and the outgoing one until their end
+// and block input, scene changes wait for the next frame, and a stopped frame loop freezes
+// game time.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -58,17 +59,33 @@ TEST_F(SceneFlow, SuspendedSceneStandsStillAndContinuesAfterThePop) {
     EXPECT_EQ(layer->enters, 2);  // entered again after the pop, where it left off
 }
 
-TEST_F(SceneFlow, FadeRunsTheIncomingSceneFromItsStartAndBlocksInput) {
+TEST_F(SceneFlow, FadeRunsBothScenesUntilItEndsAndGivesNeitherInput) {
     ScenePtr a = startScene();
     auto aLayer = CountingLayer::create();
+    aLayer->setKeypadEnabled(true);
+    aLayer->setAccelerometerEnabled(true);
     a->addChild(aLayer);
     int aTicks = 0;
     aLayer->schedule("tick", [&](float) { ++aTicks; });
+    NodePtr aMover = addNode(a);
+    aMover->runAction(MoveBy::create(2.f, {120, 0}));
+    // Due after the fade's end: the scene is gone by then.
+    bool lateTimer = false, lateCall = false;
+    aLayer->scheduleOnce(
+        "late", [&](float) { lateTimer = true; }, 1.2f);
+    aMover->runAction(
+        Sequence::create(DelayTime::create(1.2f), CallFunc::create([&] { lateCall = true; })));
     frames(5);
+    // A finger already down on the leaving scene when the fade starts.
+    touch(TouchPhase::Began, {300, 300});
+    frames(1);
+    ASSERT_EQ(aLayer->began, 1);
     const int aTicksBefore = aTicks;
+    const float aXBefore = aMover->getPositionX();
 
     ScenePtr b = Scene::create();
     auto bLayer = CountingLayer::create();
+    bLayer->setKeypadEnabled(true);
     b->addChild(bLayer);
     NodePtr mover = Node::create();
     b->addChild(mover);
@@ -81,31 +98,93 @@ TEST_F(SceneFlow, FadeRunsTheIncomingSceneFromItsStartAndBlocksInput) {
     EXPECT_TRUE(director().isInTransition());
     EXPECT_EQ(director().getCurrentScene(), b.get());
     EXPECT_TRUE(b->isRunning());
+    EXPECT_TRUE(aLayer->isRunning());
     EXPECT_EQ(bLayer->enters, 1);
-    EXPECT_EQ(aTicks, aTicksBefore);
+    EXPECT_EQ(aTicks, aTicksBefore + 1);
 
-    touch(TouchPhase::Began, {300, 300});
-    frames(1);
+    // Nothing reaches either scene while the fade runs: not the held finger's end, not a new
+    // tap, not the back key, not a tilt.
     touch(TouchPhase::Ended, {300, 300});
     frames(1);
-    EXPECT_EQ(bLayer->began + bLayer->ended, 0);
-    EXPECT_EQ(aLayer->began + aLayer->ended, 0);
+    tap({300, 300});
+    engine_->input().queueBack();
+    engine_->input().queueAcceleration({0.1, 0.2, 0.3, 0});
+    frames(1);
+    EXPECT_EQ(aLayer->began, 1);
+    EXPECT_EQ(aLayer->ended + aLayer->backs, 0);
+    EXPECT_TRUE(aLayer->accel.empty());
+    EXPECT_EQ(bLayer->began + bLayer->ended + bLayer->backs, 0);
 
-    frames(57);  // 59 frames after the first
+    frames(55);  // 59 frames after the first
     EXPECT_TRUE(director().isInTransition());
     EXPECT_FLOAT_EQ(mover->getPositionX(), 59.f);
+    // The leaving scene played on the whole time.
+    EXPECT_EQ(aTicks, aTicksBefore + 60);
+    EXPECT_FLOAT_EQ(aMover->getPositionX(), aXBefore + 60.f);
     EXPECT_FALSE(aWeak.expired());
     frames(1);
     EXPECT_FALSE(director().isInTransition());
     EXPECT_EQ(director().getRunningScene(), b.get());
     EXPECT_FLOAT_EQ(mover->getPositionX(), 60.f);
     EXPECT_TRUE(aWeak.expired());
-    EXPECT_EQ(aTicks, aTicksBefore);
+    EXPECT_FALSE(aLayer->isRunning());
+    // Its last frame was the fade's last; then it stopped for good.
+    const int aTicksAtEnd = aTicks;
+    EXPECT_EQ(aTicksAtEnd, aTicksBefore + 61);
+    frames(30);
+    EXPECT_EQ(aTicks, aTicksAtEnd);
+    EXPECT_FALSE(lateTimer);
+    EXPECT_FALSE(lateCall);
     EXPECT_EQ(bLayer->enters, 1);  // no second entry when the fade hands over
 
     tap({300, 300});
     EXPECT_EQ(bLayer->began, 1);
     EXPECT_EQ(bLayer->ended, 1);
+    EXPECT_EQ(aLayer->began, 1);
+}
+
+TEST_F(SceneFlow, WhatStoodStillBeforeTheFadeStandsStillThroughIt) {
+    struct Case {
+        const char* name;
+        bool pushedUnder;  // else paused by the game on stage
+    };
+    for (const Case& c : {Case{"a scene pushed under the leaving one", true},
+                          Case{"a node the leaving scene paused", false}}) {
+        SCOPED_TRACE(c.name);
+        ScenePtr a = startScene();
+        NodePtr still = addNode(a);
+        int stillTicks = 0;
+        still->schedule("tick", [&](float) { ++stillTicks; });
+        NodePtr stillMover = addNode(a);
+        stillMover->runAction(MoveBy::create(2.f, {120, 0}));
+        ScenePtr leaving = a;
+        if (c.pushedUnder) {
+            leaving = Scene::create();
+            director().pushScene(leaving);
+        } else {
+            still->pauseSchedulerAndActions();
+            stillMover->pauseSchedulerAndActions();
+        }
+        frames(3);
+        int leavingTicks = 0;
+        addNode(leaving)->schedule("tick", [&](float) { ++leavingTicks; });
+        const int ticksBefore = stillTicks;
+        const float xBefore = stillMover->getPositionX();
+
+        director().replaceScene(TransitionFade::create(0.5f, Scene::create()));
+        frames(20);
+        ASSERT_TRUE(director().isInTransition());
+        EXPECT_EQ(stillTicks, ticksBefore);
+        EXPECT_FLOAT_EQ(stillMover->getPositionX(), xBefore);
+        EXPECT_NEAR(leavingTicks, 20, 1);
+        frames(20);
+        EXPECT_FALSE(director().isInTransition());
+        EXPECT_EQ(stillTicks, ticksBefore);
+        EXPECT_FLOAT_EQ(stillMover->getPositionX(), xBefore);
+        // Back to a single fresh scene for the next case.
+        director().replaceAllScenes(Scene::create());
+        frames(1);
+    }
 }
 
 TEST_F(SceneFlow, FadingIntoTheSceneAlreadyShownKeepsItAlive) {
@@ -258,7 +337,7 @@ TEST_F(SceneFlow, ReplacingAllScenesReleasesEverySuspendedScene) {
             director().replaceAllScenes(next);
         EXPECT_EQ(director().getUpcomingScene(), next.get());
         frames(1);
-        // The suspended ones go at once; the running one goes with the fade's end.
+        // The suspended ones go at once; the running one plays on until the fade's end.
         EXPECT_TRUE(released[0].expired());
         EXPECT_TRUE(released[1].expired());
         EXPECT_EQ(released[2].expired(), c.fade == 0);
@@ -267,14 +346,19 @@ TEST_F(SceneFlow, ReplacingAllScenesReleasesEverySuspendedScene) {
         EXPECT_EQ(director().getCurrentScene(), next.get());
         const std::vector<int> ticksThen = ticks, stepsThen = steps;
 
-        frames(int(c.fade * 60.f) + 5);
+        const int fadeFrames = int(c.fade * 60.f);
+        frames(fadeFrames + 5);
         EXPECT_FALSE(director().isInTransition());
         ASSERT_EQ(director().getSceneStack().size(), 1u);
         EXPECT_EQ(director().getSceneStack()[0], next);
         EXPECT_EQ(director().getRunningScene(), next.get());
         for (const std::weak_ptr<Scene>& w : released) EXPECT_TRUE(w.expired());
-        EXPECT_EQ(ticks, ticksThen);
-        EXPECT_EQ(steps, stepsThen);
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(ticks[size_t(i)], ticksThen[size_t(i)]);
+            EXPECT_EQ(steps[size_t(i)], stepsThen[size_t(i)]);
+        }
+        EXPECT_NEAR(ticks[2], ticksThen[2] + fadeFrames, 1);
+        EXPECT_NEAR(steps[2], stepsThen[2] + fadeFrames, 1);
         EXPECT_GT(nextTicks, 0);
         tap({300, 300});
         EXPECT_EQ(layer->began, 1);

@@ -58,6 +58,60 @@ TEST_F(EngineContext, PostedWorkRunsOnTheFrameThreadAtTheNextFrame) {
     EXPECT_EQ(ranInFrame, next);
 }
 
+// A host thread that sends touch moves without pause: the frame after sees where each finger
+// is, in the order things came, and the hand-over holds a few entries, not a million.
+TEST_F(EngineContext, TouchMovesHandedOverAreCoalescedPerFinger) {
+    ScenePtr s = startScene();
+    auto layer = CountingLayer::create();
+    s->addChild(layer);
+    frames(1);
+    std::thread host([&] {
+        engine_->postTouch(TouchPhase::Began, 0, {100, 100});
+        engine_->postTouch(TouchPhase::Began, 1, {600, 600});
+        for (int i = 0; i < 200000; ++i) {
+            const float d = float(i % 300);
+            engine_->postTouch(TouchPhase::Moved, 0, {100 + d, 100});
+            engine_->postTouch(TouchPhase::Moved, 1, {600, 600 - d});
+        }
+        engine_->postTouch(TouchPhase::Moved, 0, {384, 512});
+        engine_->postToMainThread([] {});
+        engine_->postTouch(TouchPhase::Moved, 0, {390, 512});
+        engine_->postTouch(TouchPhase::Ended, 0, {390, 512});
+    });
+    host.join();
+    engine_->drainMainThreadQueue();
+    // Began 0, began 1, the last move of each, (a call, which ran,) the move after it, the end.
+    EXPECT_EQ(engine_->input().queuedCount(), 6u);
+    frames(1);
+    EXPECT_EQ(layer->began, 1);
+    EXPECT_EQ(layer->ended, 1);
+    const Vec2 at = director().convertToGL({390, 512});
+    EXPECT_NEAR(layer->last.x, at.x, 1e-3);
+    EXPECT_NEAR(layer->last.y, at.y, 1e-3);
+    EXPECT_TRUE(engine_->events().logs.empty());
+}
+
+// Calls past the bound in one frame are dropped, and the next frame says how many.
+TEST_F(EngineContext, PostsPastTheBoundAreDroppedWithOneLine) {
+    startScene();
+    int ran = 0;
+    std::thread host([&] {
+        for (size_t i = 0; i < Engine::kMaxPosted + 1000; ++i)
+            engine_->postToMainThread([&] { ++ran; });
+    });
+    host.join();
+    frames(1);
+    EXPECT_EQ(ran, int(Engine::kMaxPosted));
+    ASSERT_EQ(engine_->events().logs.size(), 1u);
+    EXPECT_EQ(engine_->events().logs[0].text,
+              "1000 calls from other threads were dropped: more than 4096 waited for one frame");
+    frames(1);
+    engine_->postToMainThread([&] { ++ran; });
+    frames(1);
+    EXPECT_EQ(ran, int(Engine::kMaxPosted) + 1);
+    EXPECT_EQ(engine_->events().logs.size(), 1u);
+}
+
 TEST_F(EngineContext, ShuttingDownWithLiveScenesTimersAndActionsIsClean) {
     ScenePtr s = startScene();
     auto layer = CountingLayer::create();

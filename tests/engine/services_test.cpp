@@ -137,6 +137,27 @@ TEST(EventLog, StampsEventsWithTheClock) {
     EXPECT_TRUE(log.sounds.empty());
 }
 
+// A game that runs for days: each kind keeps its last kKept events, the newest in order.
+TEST(EventLog, EachKindKeepsItsLastEventsOnly) {
+    EventLog log;
+    double clock = 0;
+    log.setClock(&clock);
+    const size_t more = EventLog::kKept + 2500;
+    for (size_t i = 0; i < more; ++i) {
+        clock = static_cast<double>(i);
+        log.add(eng::LogEvent{0, "line " + std::to_string(i)});
+        log.add(eng::SoundEvent{0, "effect", "a.mp3", false, static_cast<unsigned>(i), 1});
+    }
+    log.add(eng::BoxEvent{0, "text", "title"});
+    ASSERT_EQ(log.logs.size(), EventLog::kKept);
+    ASSERT_EQ(log.sounds.size(), EventLog::kKept);
+    EXPECT_EQ(log.logs.front().text, "line 2500");
+    EXPECT_EQ(log.logs.back().text, "line " + std::to_string(more - 1));
+    EXPECT_EQ(log.sounds.front().id, 2500u);
+    EXPECT_EQ(log.boxes.size(), 1u);
+    for (size_t i = 1; i < log.logs.size(); ++i) ASSERT_LT(log.logs[i - 1].t, log.logs[i].t);
+}
+
 TEST(NotificationCenter, DeliversByNameWithObjectAndRecords) {
     EventLog log;
     eng::NotificationCenter nc(&log);

@@ -725,3 +725,61 @@ TEST_F(StoreTest, AWriteCutShortLeavesTheOldFileAndNoTemporary) {
 }
 
 }  // namespace
+
+namespace {
+
+// A key past the bounds (a megabyte long, or one new key too many) is refused with one log
+// line and never kept, so the saves after it, the game's own among them, go on.
+TEST_F(StoreTest, KeysPastTheBoundsAreRefusedAndSavesGoOn) {
+    SettingsStore s(path_, &platform_);
+    s.setIntegerForKey(std::string(1 << 20, 'k'), 1);
+    EXPECT_EQ(logCount(), 1u);
+    EXPECT_NE(lastLog().find("a key of 1048576 bytes (at most 256)"), std::string::npos)
+        << lastLog();
+    EXPECT_LT(lastLog().size(), 200u);
+    s.setIntegerForKey("CoinCollect", 40);
+    ASSERT_TRUE(s.flush()) << lastLog();
+
+    // Keys of the most costly bytes (each written as six), up to the count: the file still
+    // reads back.
+    for (size_t i = s.values().size(); i < SettingsStore::kMaxKeys; ++i) {
+        std::string key(SettingsStore::kMaxKeyBytes, '\x01');
+        key.replace(0, 8, std::to_string(10000000 + i));
+        s.setBoolForKey(key, true);
+    }
+    EXPECT_EQ(s.values().size(), SettingsStore::kMaxKeys);
+    const size_t before = logCount();
+    s.setBoolForKey("one too many", true);
+    EXPECT_EQ(logCount(), before + 1);
+    EXPECT_NE(lastLog().find("already 512 keys (at most 512)"), std::string::npos) << lastLog();
+    EXPECT_FALSE(s.hasKey("one too many"));
+    s.setIntegerForKey("CoinCollect", 70);  // a key it has is still set
+    ASSERT_TRUE(s.flush()) << lastLog();
+    SettingsStore again(path_, nullptr);
+    EXPECT_EQ(again.getIntegerForKey("CoinCollect"), 70);
+    EXPECT_EQ(again.values().size(), SettingsStore::kMaxKeys);
+}
+
+// Set-aside copies piling up never block a save: the newest hundred are kept, the line says
+// how many of the oldest went.
+TEST_F(StoreTest, SetAsideCopiesKeepTheNewestHundred) {
+    for (int n = 1; n <= 150; ++n) writeBytes(path_ + ".corrupt-" + std::to_string(n), "old");
+    writeBytes(path_ + ".corrupt-99999", "the newest before");
+    writeBytes(path_ + ".corrupt-x", "not a copy of ours");
+    writeBytes(path_, "{damaged");
+    SettingsStore s(path_, &platform_);
+    EXPECT_NE(lastLog().find("set aside as " + path_ +
+                             ".corrupt-100000 (the 52 oldest set-aside "
+                             "copies were removed to keep the last 100)"),
+              std::string::npos)
+        << lastLog();
+    EXPECT_EQ(readBytes(path_ + ".corrupt-100000"), "{damaged");
+    EXPECT_FALSE(fs::exists(path_ + ".corrupt-52"));
+    EXPECT_TRUE(fs::exists(path_ + ".corrupt-53"));
+    EXPECT_EQ(readBytes(path_ + ".corrupt-99999"), "the newest before");
+    EXPECT_EQ(readBytes(path_ + ".corrupt-x"), "not a copy of ours");
+    s.setIntegerForKey("CoinCollect", 5);
+    EXPECT_TRUE(s.flush()) << lastLog();
+}
+
+}  // namespace

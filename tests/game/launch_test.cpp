@@ -95,7 +95,7 @@ TEST_F(Launch, WritesTheBannerKeysAndPersistsThem) {
 TEST_F(Launch, CallsTheJavaSideInOrder) {
     startEngine("de");
     launch();
-    const std::vector<eng::JavaCallEvent>& calls = events().java;
+    const auto& calls = events().java;
     ASSERT_GE(calls.size(), 3u);
     EXPECT_EQ(calls[0].method, "setTrackerWithTrackingId");
     EXPECT_EQ(calls[0].signature, "(Ljava/lang/String;)V");

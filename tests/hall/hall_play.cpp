@@ -4,9 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "rooms/mixer_player.h"
-#include "rooms/pimple_play.h"
-#include "rooms/spa_player.h"
+#include "rooms/room_players.h"
 
 namespace glimmora::testing {
 
@@ -106,25 +104,12 @@ void HallPlay::dragTool(int k, Point at) {
 
 void HallPlay::pressDone() {
     const json running = state()["running"];
-    if (running == "SpaView") {
-        // A real room: its treatment is played through to its Done button.
-        SpaPlayerOn spa(*driver_);
-        if (spa.spa()["panelMode"] == 0) {
-            spa.playFacial();
-        } else {
-            spa.playSteam();
-        }
-        spa.tapDone();
-    } else if (running == "PimpleView") {
-        PimplePlayer(*driver_).treatToDone();
-    } else {
-        ASSERT_EQ(running, "MixerView");
-        // The whole mask; the hall stands still meanwhile, so its clock leaves the room out.
-        const double start = now();
-        DriverPlayer player(*driver_);
-        MixerPlayer(player).playFromEntryToDone();
-        hallStart_ += now() - start;
-    }
+    // A real room: its treatment is played through to its Done button.
+    const RoomPlayer* room = running.is_string() ? roomPlayer(running.get<std::string>()) : nullptr;
+    ASSERT_NE(room, nullptr) << "not a room: " << running;
+    const double start = room->hallWaits ? now() : 0;
+    room->playToDone(*driver_);
+    if (room->hallWaits) hallStart_ += now() - start;
     ASSERT_EQ(state()["running"], "Hall");
 }
 

@@ -88,17 +88,18 @@ TEST_F(HallScene, EveryCustomerWaitsBehindTheDoorWithWhatSheCarries) {
             const char* cls;
             const char* what;  // image or text
             double x, y;
+            int z;  // in front of the poses (z 1), except the glow behind her
         };
         const Carried carried[] = {
-            {13, "Sprite", "PopUpGirl.png", -40, 237},
-            {51, "Sprite", "Timer_Shadow.png", -10, 102},
-            {12, "Sprite", "Progress_Frame.png", -40, 220},
-            {11, "ProgressTimer", "GirlProgress.png", -40, 220},
-            {21, "Sprite", "PopUpGirl.png", -40, 237},
-            {22, "Sprite", "Level_star_2.png", -20, 247},
-            {23, "Label", "Earned", -40, 277},
-            {24, "Label", "30", -60, 247},
-            {25, "Sprite", "Timer_Done.png", -40, 217},
+            {13, "Sprite", "PopUpGirl.png", -40, 237, 2},
+            {51, "Sprite", "Timer_Shadow.png", -10, 102, 0},
+            {12, "Sprite", "Progress_Frame.png", -40, 220, 2},
+            {11, "ProgressTimer", "GirlProgress.png", -40, 220, 2},
+            {21, "Sprite", "PopUpGirl.png", -40, 237, 2},
+            {22, "Sprite", "Level_star_2.png", -20, 247, 2},
+            {23, "Label", "Earned", -40, 277, 2},
+            {24, "Label", "30", -60, 247, 2},
+            {25, "Sprite", "Timer_Done.png", -40, 217, 2},
         };
         for (const Carried& c : carried) {
             const json n = child(f, c.tag, c.cls);
@@ -106,6 +107,7 @@ TEST_F(HallScene, EveryCustomerWaitsBehindTheDoorWithWhatSheCarries) {
             EXPECT_EQ(n[std::string(c.cls) == "Label" ? "text" : "texture"], c.what) << c.tag;
             EXPECT_EQ(n["pos"], json::array({c.x, c.y})) << c.tag;
             EXPECT_EQ(n["visible"], false) << c.tag;
+            EXPECT_EQ(n["z"], c.z) << c.tag;
         }
         EXPECT_EQ(child(f, 11, "ProgressTimer")["percent"], 100);
         EXPECT_EQ(child(f, 51, "Sprite")["scale"], json::parse("[1, 1.5]"));

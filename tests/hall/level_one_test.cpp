@@ -143,7 +143,7 @@ TEST_F(LevelOne, ServingHerFromEntryToExit) {
     run("wait 0.55");
     EXPECT_EQ(node(label["id"])["visible"], true);
     run("wait 0.1");
-    EXPECT_EQ(node(label["id"])["visible"], false);  // 9.6 s after it was made
+    EXPECT_TRUE(node(label["id"]).is_null());  // gone 9.6 s after it was made
     EXPECT_EQ(child(figure(0), 25)["visible"], false);
     run("wait 0.4");
     const json me = figure(0);

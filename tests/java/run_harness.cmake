@@ -1,13 +1,17 @@
 # Runs the Java harness once (cmake -P) and fails on a harness failure, on any JNI misuse the
 # checking VM reports, or when the expected log line does not appear exactly EXPECT_COUNT times.
-# PRELOAD: the sanitizer runtime to preload into java (sanitizer builds).
+# PRELOAD: the sanitizer runtime to preload into java (sanitizer builds). MAIN: the class to run
+# (the harness by default).
 if(PRELOAD)
   set(ENV{LD_PRELOAD} "${PRELOAD}")
   set(ENV{ASAN_OPTIONS} "handle_segv=0:allow_user_segv_handler=1:detect_leaks=0")
 endif()
+if(NOT MAIN)
+  set(MAIN org.glimmora.salon.Harness)
+endif()
 execute_process(
   COMMAND ${JAVA} -Xcheck:jni -Djava.library.path=${LIBDIR} ${PROPS}
-          -cp ${LAUNCHER} org.glimmora.test.Launcher ${CLASSES} org.glimmora.salon.Harness
+          -cp ${LAUNCHER} org.glimmora.test.Launcher ${CLASSES} ${MAIN}
   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 message("${out}")
 message("--- standard error ---\n${err}")

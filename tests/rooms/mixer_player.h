@@ -1,27 +1,26 @@
 // The moves a player makes in the mask-mixing room, through driver commands only: press a tray
 // icon, drag the tool so that it lands on its zone, tilt the device, swipe the knife; each step
-// and the whole preparation. Header-only and built on SpaPlayer's moves, so the hall's tests
-// can play the room too.
+// and the whole preparation, as main/autoplay/mixer_moves.h writes them down for every player.
+// Header-only and built on SpaPlayer's moves, so the hall's tests can play the room too.
 #pragma once
 
+#include <cstdio>
+#include <iterator>
 #include <string>
 
+#include "main/autoplay/mixer_moves.h"
 #include "rooms/spa_player.h"
 
 namespace glimmora::testing {
 
 // Where each held tool sits relative to the finger that drags it (design units).
-namespace mixer_reach {
-inline constexpr Pt kBottle{0, 100};
-inline constexpr Pt kJar{0, 100};
-inline constexpr Pt kLemon{0, 100};
-inline constexpr Pt kKnife{0, 100};
-inline constexpr Pt kSpoon{-70, -150};
-}  // namespace mixer_reach
+namespace mixer_reach = moves::mixer::reach;
 
 // The tray's tools by slot, and the sprites that follow the finger.
 inline std::string mixerIcon(int d) {
-    return "Panel_Tool_mixer" + std::to_string(d) + ".png";
+    char name[40];
+    std::snprintf(name, sizeof name, moves::mixer::kIconPicture, d);
+    return name;
 }
 inline constexpr const char* kMixerHeld[6] = {
     nullptr,     "mixer_oil_bottle.png", "mixer_honey_jar1.png", "main_lemon.png",
@@ -63,7 +62,7 @@ class MixerPlayer {
     Pt boardZone() { return zone(false, false); }
 
     // The finger that puts a held tool's centre on the target.
-    static Pt fingerFor(Pt target, Pt reach) { return {target.x - reach.x, target.y - reach.y}; }
+    static Pt fingerFor(Pt target, Pt reach) { return moves::fingerFor(target, reach); }
 
     // Presses icon d at its centre (one frame).
     void pressIcon(int d) { p_.press(SpaPlayer::centre(icon(d))); }
@@ -87,53 +86,58 @@ class MixerPlayer {
     }
 
     // ---- the preparation, step by step (each ends when the next tool can be picked up) ----
-    void placeBottle() { dropOn(1, bottleZone(), mixer_reach::kBottle); }
-    void pourOil() {
-        placeBottle();
-        for (int i = 0; i < 3; ++i) tilt(-0.5);  // -25 degrees each, -75 pours
-        waitAvailable(2, 1.0);
+    // The tray tool of the step brought onto its place, its pour or its cut, the hand-over.
+    void play(const moves::mixer::TrayStep& s) {
+        dropOn(s);
+        if (s.then == moves::mixer::Then::Pour) pour();
+        if (s.then == moves::mixer::Then::Cut) cut();
+        handOver(s);
     }
-    void placeJar() { dropOn(2, jarZone(), mixer_reach::kJar); }
-    void pourHoney() {
-        placeJar();
-        for (int i = 0; i < 3; ++i) tilt(-0.5);
-        waitAvailable(3, 2.0);
-    }
-    void layLemon() {
-        dropOn(3, boardZone(), mixer_reach::kLemon);
-        waitAvailable(4, 1.0);
-    }
-    void placeKnife() { dropOn(4, boardZone(), mixer_reach::kKnife); }
-    void cutLemon() {
-        placeKnife();
-        swipe(kOnKnife, {kOnKnife.x, kOnKnife.y - 80});
-        waitAvailable(5, 3.0);
-    }
+    void placeBottle() { dropOn(moves::mixer::kPourOil); }
+    void pourOil() { play(moves::mixer::kPourOil); }
+    void placeJar() { dropOn(moves::mixer::kPourHoney); }
+    void pourHoney() { play(moves::mixer::kPourHoney); }
+    void layLemon() { play(moves::mixer::kLayLemon); }
+    void placeKnife() { dropOn(moves::mixer::kCutLemon); }
+    void cutLemon() { play(moves::mixer::kCutLemon); }
     // The spoon on the board; the completion popup is fully grown 3 + 1 + 0.5 s later.
-    void stir() { dropOn(5, boardZone(), mixer_reach::kSpoon); }
+    void stir() { dropOn(moves::mixer::kStir); }
     // From the room's first frame (as the hall pushes it) to Done: touch comes on after 2 s.
     void playFromEntryToDone() {
-        p_.wait(2);
+        p_.wait(moves::mixer::kTouchOn);
         p_.frames(1);
         playToCompletion();
         p_.tapDone();
     }
+    // Every step, the last one's hand-over ending with the completion popup grown.
     void playToCompletion() {
-        pourOil();
-        pourHoney();
-        layLemon();
-        cutLemon();
-        stir();
-        p_.wait(4.5);
-        p_.frames(2);
+        for (const moves::mixer::TrayStep* s : moves::mixer::kSteps) play(*s);
     }
 
   private:
-    // Waits the hand-over time, with two frames of slack, and checks that icon d is usable.
-    void waitAvailable(int d, double seconds) {
-        p_.wait(seconds);
-        p_.frames(2);
-        EXPECT_EQ(opacity(d), 255) << "icon " << d << " after " << seconds << " s";
+    Pt placeOf(moves::mixer::Place p) {
+        return p == moves::mixer::Place::Bottle ? bottleZone()
+               : p == moves::mixer::Place::Jar  ? jarZone()
+                                                : boardZone();
+    }
+    void dropOn(const moves::mixer::TrayStep& s) { dropOn(s.icon, placeOf(s.place), s.reach); }
+    void pour() {
+        for (int i = 0; i < moves::mixer::kPourSamples; ++i) tilt(moves::mixer::kPourTilt);
+    }
+    // One downward swipe, from above the knife's anchor.
+    void cut() {
+        const Pt knife = SpaPlayer::pos(held(4));
+        const Pt from{knife.x, knife.y + moves::mixer::kCutStartAbove};
+        swipe(from, {from.x, from.y - moves::mixer::kCutSwipe});
+    }
+    // Waits the hand-over time, with two frames of slack, and checks that the next icon is
+    // usable (after the last step: the completion popup has grown).
+    void handOver(const moves::mixer::TrayStep& s) {
+        p_.wait(s.handOver);
+        p_.frames(moves::mixer::kSlackFrames);
+        if (&s == std::end(moves::mixer::kSteps)[-1]) return;
+        const int d = s.icon + 1;
+        EXPECT_EQ(opacity(d), 255) << "icon " << d << " after " << s.handOver << " s";
         EXPECT_EQ(icon(d)["visible"], true) << "icon " << d;
     }
     Pt zone(bool large, bool upper) {

@@ -127,17 +127,13 @@ TEST_F(MixerTilt, TheJarCannotComeBeforeTheOilIsPoured) {
     EXPECT_EQ(mix.opacity(2), 255);
 }
 
-TEST_F(MixerTilt, OnADesktopTheFirstTiltHintNamesTheKeys) {
+TEST_F(MixerTilt, OnADesktopTheFirstTiltHintShowsTheKeys) {
     struct Case {
         const char* language;
         bool keys;
-        const char* label;  // null: none
     };
-    const Case cases[] = {
-        {"en", false, nullptr},
-        {"en", true, "Tilt with the arrow keys"},
-        {"fr", true, "Incline avec les flèches"},
-    };
+    const Case cases[] = {{"en", false}, {"en", true}, {"ja", true}};
+    const std::string picture = "texture=Mixer_tilt_keys.png layer=MixerView";
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.language) + (c.keys ? " with keys" : " with a sensor"));
         DriverOptions options;
@@ -145,27 +141,25 @@ TEST_F(MixerTilt, OnADesktopTheFirstTiltHintNamesTheKeys) {
         options.deviceLanguage = c.language;
         restart(options);
         openOverHall();
-        const json labels = nodes("class=Label layer=MixerView");
-        json label;
-        for (const json& l : labels)
-            if (c.label && l["text"] == c.label) label = l;
+        // A picture, never a text: the room has no label about tilting in any language.
+        for (const json& l : nodes("class=Label layer=MixerView"))
+            EXPECT_EQ(l["text"].get<std::string>().find("arrow"), std::string::npos) << l.dump();
         if (!c.keys) {
-            for (const json& l : labels) EXPECT_NE(l["text"], "Tilt with the arrow keys");
+            EXPECT_TRUE(nodes(picture).empty());
             continue;
         }
-        ASSERT_FALSE(label.is_null());
-        const std::string shown = std::string("class=Label text=\"") + c.label + "\"";
-        EXPECT_EQ(node(shown)["visible"], false);
+        ASSERT_EQ(nodes(picture).size(), 1u);
+        EXPECT_EQ(node(picture)["visible"], false);
         mix.placeBottle();
-        EXPECT_EQ(node(shown)["visible"], true) << "with the bottle's tilt hint";
-        EXPECT_EQ(node(shown)["shown"], true);
+        EXPECT_EQ(node(picture)["visible"], true) << "with the bottle's tilt hint";
+        EXPECT_EQ(node(picture)["shown"], true);
         mix.tilt(-0.1);
-        EXPECT_EQ(node(shown)["visible"], false) << "gone once the bottle leans";
+        EXPECT_EQ(node(picture)["visible"], false) << "gone once the bottle leans";
         mix.tilt(-1.5);
         wait(1.1);
         mix.placeJar();
         EXPECT_EQ(tiltHint(2)["visible"], true);
-        EXPECT_EQ(node(shown)["visible"], false) << "only the first time";
+        EXPECT_EQ(node(picture)["visible"], false) << "only the first time";
     }
 }
 

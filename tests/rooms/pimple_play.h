@@ -1,37 +1,28 @@
-// The pimple treatment played through the driver as a player plays it, step by step: for the
-// pimple room's own tests and for every test that passes through the room on its way (the
-// hall's). Header-only, so any test program can use it. Only driver commands: touches, frames,
-// nodes and the room's reported fields.
+// The pimple treatment played through the driver as a player plays it, step by step, as
+// main/autoplay/pimple_moves.h writes it down for every player, with what the room must show
+// after each step: for the pimple room's own tests and for every test that passes through the
+// room on its way (the hall's). Header-only, so any test program can use it. Only driver
+// commands: touches, frames, nodes and the room's reported fields.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "driver/driver_test_support.h"
+#include "main/autoplay/pimple_moves.h"
 #include "rooms/room_test_support.h"
 
 namespace glimmora::testing {
 
-// Where each pimple tool's hit box sits relative to the finger that holds it (design units):
-// a player learns it by looking where the tool acts.
-namespace pimple_reach {
-inline constexpr Pt kLens{-70, 150};  // the lens, in the face layer's space
-inline constexpr Pt kOintment{-50, -60};
-inline constexpr Pt kSuction{-160, 100};
-inline constexpr Pt kSpray{90, 150};
-inline constexpr Pt kPicker{80, 120};
-}  // namespace pimple_reach
-
-// The finger that puts a tool's hit box on the target.
-inline Pt fingerFor(Pt target, Pt toolReach) {
-    return {target.x - toolReach.x, target.y - toolReach.y};
-}
+// Where each pimple tool's hit box sits relative to the finger that holds it (design units).
+namespace pimple_reach = moves::pimple::reach;
 
 // The steps of the treatment, in order.
-enum class Step { Pimple, Lens, Ointment, Suction, Spray, Laser, Germs, Done };
+using Step = moves::pimple::Step;
 
 class PimplePlayer {
   public:
@@ -44,10 +35,14 @@ class PimplePlayer {
         EXPECT_FALSE(found.empty()) << "no node " << filters;
         return found.empty() ? nlohmann::json::object() : found.front();
     }
-    nlohmann::json tool(int d) { return node("texture=Panel_tool" + std::to_string(d) + ".png"); }
+    nlohmann::json tool(int d) {
+        return node("texture=" + picture(moves::pimple::kToolPicture, d));
+    }
     // Marks 1..12 (10..12 are the germs' hidden targets). The picked-germ sprites on the
     // picker share the images of marks 10..12; the marks come first in drawing order.
-    nlohmann::json mark(int m) { return node("texture=injury_" + std::to_string(m) + ".png"); }
+    nlohmann::json mark(int m) {
+        return node("texture=" + picture(moves::pimple::kMarkPicture, m));
+    }
     nlohmann::json room() { return driver_.state()["layers"]["PimpleView"]; }
     static Pt middle(const nlohmann::json& node) {
         const nlohmann::json& b = node["bbox"];
@@ -73,65 +68,66 @@ class PimplePlayer {
     void pressTool(int d) { touch("down", middle(tool(d))); }
     void wait(double seconds) { run("wait " + std::to_string(seconds)); }
 
+    // A panel tool on its marks as the step says; `lifted(k)` runs after each lift (k the
+    // mark's index), before the wait; a fatal failure in it ends the step.
+    void use(const moves::pimple::ToolStep& s, const std::function<void(int k)>& lifted = {}) {
+        Pt finger{};
+        for (int k = 0; k < s.markCount; ++k) {
+            if (k == 0 || s.eachMark) pressTool(s.tool);
+            finger = fingerFor(middle(mark(s.marks[k])), s.reach);
+            moves(finger, s.moves);
+            if (!s.eachMark && k < s.markCount - 1) continue;
+            touch("up", finger);
+            if (lifted) lifted(k);
+            if (::testing::Test::HasFatalFailure()) return;
+            if (s.wait > 0) wait(s.wait);
+        }
+    }
+
     void tapPimple() {
-        tap(middle(node("texture=Pimple.png")));
-        ASSERT_EQ(node("texture=Pimple_Tool.png")["opacity"], 255);
+        tap(middle(node(std::string("texture=") + moves::pimple::kPimple)));
+        ASSERT_EQ(node(std::string("texture=") + moves::pimple::kLens)["opacity"], 255);
     }
     void lensToPimple() {
         // The lens follows the room's point unconverted inside the face layer: its box meets
         // the pimple's (both in the face layer's space) when the finger is the pimple's layer
         // position less the lens's offset.
-        const nlohmann::json pimple = node("texture=Pimple.png");
+        const nlohmann::json pimple = node(std::string("texture=") + moves::pimple::kPimple);
         const Pt inFace{pimple["pos"][0].get<float>(), pimple["pos"][1].get<float>()};
         const Pt finger = fingerFor(inFace, pimple_reach::kLens);
-        touch("down", middle(node("texture=Pimple_Tool.png")));
+        touch("down", middle(node(std::string("texture=") + moves::pimple::kLens)));
         ASSERT_TRUE(room()["lensHeld"].get<bool>());
         touch("move", finger);
         touch("up", finger);
         ASSERT_EQ(node("texture=Main_Panel.png")["scale"][0], 1.0);
     }
     void applyOintment() {
-        pressTool(1);
-        const Pt finger = fingerFor(middle(mark(1)), pimple_reach::kOintment);
-        touch("move", finger);
-        touch("up", finger);  // touch is off: the lift is not delivered
-        ASSERT_EQ(room()["selectedTool"], 0);
-        wait(3.5);
+        // Touch is off as it lands: the lift is not delivered.
+        use(moves::pimple::kOintment, [&](int) { ASSERT_EQ(room()["selectedTool"], 0); });
+        if (::testing::Test::HasFatalFailure()) return;
         ASSERT_EQ(tool(2)["opacity"], 255);
     }
     void suckMarks() {
-        pressTool(2);
-        for (int m : {3, 4}) moves(fingerFor(middle(mark(m)), pimple_reach::kSuction), 51);
-        touch("up", fingerFor(middle(mark(4)), pimple_reach::kSuction));
+        use(moves::pimple::kSuction);
         ASSERT_EQ(tool(3)["opacity"], 255);
     }
     void sprayMarks() {
-        pressTool(3);
-        Pt finger{};
-        for (int m : {5, 6, 7}) {
-            finger = fingerFor(middle(mark(m)), pimple_reach::kSpray);
-            touch("move", finger);
-        }
-        touch("up", finger);
+        use(moves::pimple::kSpray);
         ASSERT_EQ(room()["sprayDone"], 3);
         ASSERT_EQ(node("texture=Cut_dumy_machin.png")["opacity"], 255);
     }
-    // The laser target lies over the part of slot 4 that shows above the bottom edge.
-    Pt laserSlot() { return {middle(tool(4)).x - 10, 40}; }
+    // The laser target lies over the part of its slot that shows above the bottom edge.
+    Pt laserSlot() {
+        return {middle(tool(moves::pimple::kLaserTool)).x + moves::pimple::kLaserTap.x,
+                moves::pimple::kLaserTap.y};
+    }
     void tapLaser() {
         tap(laserSlot());
-        wait(2.1);
+        wait(moves::pimple::kLaserWait);
         ASSERT_EQ(tool(5)["opacity"], 255);
     }
     void pickGerms() {
-        for (int g = 0; g < 3; ++g) {
-            pressTool(5);
-            const Pt finger = fingerFor(middle(mark(10 + g)), pimple_reach::kPicker);
-            touch("move", finger);
-            touch("up", finger);
-            ASSERT_EQ(room()["germsDone"], g + 1);
-            wait(1.05);  // touch comes back 1 s after a pick
-        }
+        use(moves::pimple::kGerms, [&](int g) { ASSERT_EQ(room()["germsDone"], g + 1); });
     }
     // Plays the steps from `from` up to (not including) `to`.
     void playSteps(Step from, Step to) {
@@ -175,6 +171,12 @@ class PimplePlayer {
     }
 
   private:
+    static std::string picture(const char* format, int n) {
+        char name[40];
+        std::snprintf(name, sizeof name, format, n);
+        return name;
+    }
+
     Driver& driver_;
 };
 

@@ -356,6 +356,8 @@ TEST_F(RoomFrame, PortraitIsStackedFromTheLooksParts) {
             {"Spa_Eye_Lash1.png", {387, 558}},
             // Closed eyes: look 2's sit higher.
             {"EyeBlink_" + n + ".png", look == 2 ? Pt{389, 549} : Pt{391, 542}},
+            // Her laugh at Done, over the mouth.
+            {"Spa_Smile.png", {385, 425}},
         };
         int lastId = -1;
         for (const Part& p : parts) {
@@ -365,6 +367,7 @@ TEST_F(RoomFrame, PortraitIsStackedFromTheLooksParts) {
             lastId = part["id"].get<int>();
         }
         EXPECT_EQ(node("texture=EyeBlink_" + n + ".png")["visible"], false);
+        EXPECT_EQ(node("texture=Spa_Smile.png")["visible"], false);
         const json globals = driver().state()["globals"];
         for (const char* g : {"which_charecter", "eye_back", "eye_ball", "eye_brow", "Eye_Blinks"})
             EXPECT_EQ(globals[g], look) << g;
@@ -454,6 +457,14 @@ TEST_F(RoomFrame, CompletionPopupFitsItsTextAndGrowsTheRoomsWay) {
     EXPECT_EQ(effectsPlayed("PARTICLE.mp3", start), 1);
     tapDone();
     EXPECT_EQ(stack(), json::array({"Hall"}));
+}
+
+TEST_F(RoomFrame, SheLaughsWhenTheTreatmentIsDone) {
+    openSpotRoomOverHall();
+    EXPECT_EQ(node("texture=Spa_Smile.png")["visible"], false);
+    tap(centre(node("texture=Pimple.png")));
+    EXPECT_EQ(node("texture=Spa_Smile.png")["visible"], true) << "with the completion";
+    EXPECT_EQ(node("texture=Spa_Smile.png")["shown"], true);
 }
 
 TEST_F(RoomFrame, SpaFitsItsSecondLineToThePopup) {

@@ -1,6 +1,7 @@
 // The moves a player makes in the spa room, through driver commands only: press a tool, move
 // it so that its working end lands on a target, lift it; each step of the two treatments and
-// the whole treatments. Header-only, so the hall's tests can play the room too.
+// the whole treatments, as main/autoplay/spa_moves.h writes them down for every player, with
+// what the room must show after each. Header-only, so the hall's tests can play the room too.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,31 +14,19 @@
 #include <vector>
 
 #include "driver/driver_test_support.h"
+#include "main/autoplay/spa_moves.h"
 
 namespace glimmora::testing {
 
-struct Pt {
-    float x, y;
-};
+// A point in design units.
+using Pt = moves::Point;
+using moves::fingerFor;
 
-// Where a tool's working end (its probe, or the tool itself for the shower and the steamer)
-// sits relative to the finger that holds it, in design units.
-namespace reach {
-inline constexpr Pt kPlucker{5, 210};
-inline constexpr Pt kBud{0, 170};
-inline constexpr Pt kNoseStrip{0, 120};
-inline constexpr Pt kLaser{-100, 155};
-inline constexpr Pt kCream{0, 190};
-inline constexpr Pt kLastCream{0, 75};
-inline constexpr Pt kBubbleMask{0, 100};
-inline constexpr Pt kShower{-20, 100};
-inline constexpr Pt kTowel{0, 50};
-inline constexpr Pt kSteamer{0, 80};
-}  // namespace reach
-
-// A point on the face where the shower rinses and the steamer counts.
-inline constexpr Pt kOverFace{380, 600};
-inline constexpr Pt kSteamSpot{380, 430};
+// Where a tool's working end sits relative to the finger that holds it; the points on the face
+// where the shower rinses and the steamer counts.
+namespace reach = moves::spa::reach;
+using moves::spa::kOverFace;
+using moves::spa::kSteamSpot;
 
 // Mixed into a fixture that has a driver. Public, so that tables of cases can hold the steps
 // as functions of the fixture.
@@ -66,6 +55,15 @@ class SpaPlayer {
     void frames(int n) { run("frames " + std::to_string(n)); }
     void wait(double seconds) { run("wait " + std::to_string(seconds)); }
 
+    // A step of a treatment: its tool on each of its targets in turn, found as the step says.
+    // `held(k)` runs while the tool is held over target k, `used(k)` once it is let go, before
+    // the room's wait; a fatal failure in either ends the step.
+    using Check = std::function<void(int k)>;
+    void playStep(const moves::spa::ToolStep& step, const Check& used = {}, const Check& held = {});
+    // The step's targets as they stand now (fails the test unless there are as many as it
+    // treats).
+    std::vector<Pt> targets(const moves::spa::Target& target);
+
     // Presses the tool, moves the finger once so that the tool's working end is on the target,
     // and lifts the finger there.
     void useTool(const std::string& toolTexture, Pt target, Pt toolReach);
@@ -84,6 +82,8 @@ class SpaPlayer {
     // step's hand-over on the way, and its steps one by one (each ends when the next tool can
     // be picked up).
     void playFacial();
+    // One step with its checks.
+    void playChecked(const moves::spa::ToolStep& step);
     void pluckPimples();
     void cleanMarks();
     void stripNose();
@@ -201,35 +201,82 @@ inline int SpaPlayer::logLines(const std::string& prefix, double since) {
     return n;
 }
 
-inline std::vector<Pt> SpaPlayer::pimples() {
+inline std::vector<Pt> SpaPlayer::targets(const moves::spa::Target& t) {
+    using moves::spa::Pick;
     std::vector<Pt> out;
-    // The tool probe (z -10) and the nose target (z -1) share the image, behind the background.
-    for (const json& n : nodes("texture=Spa_Pimple.png"))
-        if (n["z"] == 0) out.push_back(pos(n));
-    EXPECT_EQ(out.size(), 3u);
+    const std::string picture = std::string("\"texture=") + (t.picture ? t.picture : "") + "\"";
+    switch (t.pick) {
+        case Pick::AtZ:
+            for (const json& n : nodes(picture))
+                if (n["z"] == t.z) out.push_back(pos(n));
+            break;
+        case Pick::First:
+            out.push_back(pos(node(picture)));
+            break;
+        case Pick::Hidden:
+            for (const json& n : nodes(picture + " shown=false")) out.push_back(pos(n));
+            break;
+        case Pick::Flat:
+            for (const json& n : nodes(picture))
+                if (n["scale"][0] == 0) out.push_back(pos(n));
+            break;
+        case Pick::LastShown: {
+            json last;
+            for (const json& n : nodes(picture + " shown=true"))
+                if (n["z"] == t.z) last = n;
+            if (!last.is_null()) out.push_back(centre(last));
+            break;
+        }
+        case Pick::Fixed:
+            out.push_back(t.at);
+            break;
+    }
+    // One at a time for those looked for anew before each use.
+    EXPECT_EQ(out.size(), t.pick == Pick::LastShown ? 1u : static_cast<size_t>(t.count)) << t.what;
     return out;
+}
+
+inline void SpaPlayer::playStep(const moves::spa::ToolStep& s, const Check& used,
+                                const Check& held) {
+    const bool anew = s.target.pick == moves::spa::Pick::LastShown;
+    std::vector<Pt> at;
+    if (!anew) {
+        at = targets(s.target);
+        if (at.size() != static_cast<size_t>(s.target.count)) return;
+    }
+    for (int k = 0; k < s.target.count; ++k) {
+        if (anew) {
+            at = targets(s.target);
+            if (at.empty()) return;
+        }
+        press(centre(node("\"texture=" + std::string(s.tool) + "\"")));
+        const Pt finger = fingerFor(at[anew ? 0 : static_cast<size_t>(k)], s.reach);
+        for (int i = 0; i < s.moves; ++i) move({finger.x + static_cast<float>(i % 2), finger.y});
+        if (s.holdFrames) frames(s.holdFrames);
+        if (held) held(k);
+        if (::testing::Test::HasFatalFailure()) return;
+        lift(finger);
+        if (used) used(k);
+        if (::testing::Test::HasFatalFailure()) return;
+        if (const double w = s.waitAfter(k); w > 0) wait(w);
+    }
+}
+
+inline std::vector<Pt> SpaPlayer::pimples() {
+    return targets(moves::spa::kPimples);
 }
 
 inline Pt SpaPlayer::noseTarget() {
-    for (const json& n : nodes("texture=Spa_Pimple.png"))
-        if (n["z"] == -1) return pos(n);
-    ADD_FAILURE() << "no nose target";
-    return {};
+    const std::vector<Pt> at = targets(moves::spa::kNoseTarget);
+    return at.empty() ? Pt{} : at[0];
 }
 
 inline std::vector<Pt> SpaPlayer::markers() {
-    std::vector<Pt> out;
-    for (const json& n : nodes("texture=Spa_Pimple_Dot.png"))
-        if (n["scale"][0] == 0) out.push_back(pos(n));
-    return out;
+    return targets(moves::spa::kFoamSpots);
 }
 
 inline std::vector<Pt> SpaPlayer::cheeks() {
-    std::vector<Pt> out;
-    // Hidden until creamed, unlike the cream in hand that shares their image.
-    for (const json& n : nodes("texture=Spa_creamAppy.png shown=false")) out.push_back(pos(n));
-    EXPECT_EQ(out.size(), 2u);
-    return out;
+    return targets(moves::spa::kCheeks);
 }
 
 inline std::vector<Pt> SpaPlayer::drops() {
@@ -241,109 +288,98 @@ inline std::vector<Pt> SpaPlayer::drops() {
 }
 
 inline void SpaPlayer::pluckPimples() {
-    const std::vector<Pt> at = pimples();
-    for (int k = 0; k < 3; ++k) {
-        useTool("Spa_Pimple_Plucker.png", at[size_t(k)], reach::kPlucker);
-        EXPECT_EQ(spa()["removedCount"], (k + 1) % 3) << "pluck " << k;
-        wait(1.1);  // the touch lock
-    }
+    playStep(moves::spa::kPluck,
+             [&](int k) { EXPECT_EQ(spa()["removedCount"], (k + 1) % 3) << "pluck " << k; });
     EXPECT_EQ(node("texture=Spa_Pimple_Plucker.png")["opacity"], 200);
 }
 
 inline void SpaPlayer::cleanMarks() {
-    const std::vector<Pt> at = pimples();  // the marks took their places
-    for (int k = 0; k < 3; ++k) {
-        useTool("Spa_Cotton_Bud.png", at[size_t(k)], reach::kBud);
-        EXPECT_EQ(spa()["removedCount"], (k + 1) % 3) << "mark " << k;
-        wait(2.3);  // the bud rubs, then goes home
-    }
+    playStep(moves::spa::kCleanMarks,
+             [&](int k) { EXPECT_EQ(spa()["removedCount"], (k + 1) % 3) << "mark " << k; });
     EXPECT_EQ(node("texture=Spa_Cotton_Bud.png")["opacity"], 200);
 }
 
 inline void SpaPlayer::stripNose() {
-    useTool("Spa_Nose_Mask.png", noseTarget(), reach::kNoseStrip);
-    EXPECT_EQ(node("texture=Spa_Nose_Mask.png")["opacity"], 200);
-    EXPECT_EQ(node("texture=Spa_Nose_Dot.png")["visible"], false);
-    wait(3.1);
+    playStep(moves::spa::kStripNose, [&](int) {
+        EXPECT_EQ(node("texture=Spa_Nose_Mask.png")["opacity"], 200);
+        EXPECT_EQ(node("texture=Spa_Nose_Dot.png")["visible"], false);
+    });
     // The strip peeled off through its frames and was pulled away to the right.
     const json strip = node("texture=Nose_6.png");
     EXPECT_EQ(strip["pos"], json::array({399 + 700, 476}));
 }
 
 inline void SpaPlayer::burnSpot() {
-    holdOver("Spa_Laser.png", pos(node("texture=Black_Dot.png")), reach::kLaser, 19);
-    EXPECT_EQ(spa()["blackpointOpacity"], 65);
-    EXPECT_EQ(node("texture=Spa_Laser.png")["opacity"], 200);
-    wait(1.1);
+    playStep(moves::spa::kBurnSpot, [&](int) {
+        EXPECT_EQ(spa()["blackpointOpacity"], 65);
+        EXPECT_EQ(node("texture=Spa_Laser.png")["opacity"], 200);
+    });
 }
 
 inline void SpaPlayer::creamSpot() {
-    useTool("Spa_cream.png", pos(node("texture=Black_Dot.png")), reach::kCream);
-    wait(1.3);  // the used tools slide off and the last cream slides in
+    playStep(moves::spa::kCreamSpot);  // the used tools slide off and the last cream slides in
 }
 
 inline void SpaPlayer::creamCheeks() {
-    const std::vector<Pt> at = cheeks();
-    useTool("Spa_CreamLastTool.png", at[0], reach::kLastCream);
-    wait(1.1);
-    useTool("Spa_CreamLastTool.png", at[1], reach::kLastCream);
-    EXPECT_EQ(node("texture=Spa_CreamLastTool.png")["opacity"], 200);
-    wait(3.4);  // the massage, then the popup
+    playStep(moves::spa::kCreamCheeks, [&](int k) {
+        if (k == 1) {
+            EXPECT_EQ(node("texture=Spa_CreamLastTool.png")["opacity"], 200);
+        }
+    });  // then the massage, then the popup
+}
+
+// The steps with the checks above, by the step they play; a step without checks plays
+// unchecked.
+struct SpaCheckedStep {
+    const moves::spa::ToolStep* step;
+    void (SpaPlayer::*play)();
+};
+inline const SpaCheckedStep kSpaCheckedSteps[] = {
+    {&moves::spa::kPluck, &SpaPlayer::pluckPimples},
+    {&moves::spa::kCleanMarks, &SpaPlayer::cleanMarks},
+    {&moves::spa::kStripNose, &SpaPlayer::stripNose},
+    {&moves::spa::kBurnSpot, &SpaPlayer::burnSpot},
+    {&moves::spa::kCreamSpot, &SpaPlayer::creamSpot},
+    {&moves::spa::kCreamCheeks, &SpaPlayer::creamCheeks},
+    {&moves::spa::kLayFoam, &SpaPlayer::layFoam},
+    {&moves::spa::kRinseFoam, &SpaPlayer::rinseFoam},
+    {&moves::spa::kWipeDrops, &SpaPlayer::wipeDrops},
+    {&moves::spa::kSteamFace, &SpaPlayer::steamFace},
+};
+
+inline void SpaPlayer::playChecked(const moves::spa::ToolStep& step) {
+    for (const SpaCheckedStep& c : kSpaCheckedSteps)
+        if (c.step == &step) return (this->*c.play)();
+    playStep(step);
 }
 
 inline void SpaPlayer::playFacial() {
-    pluckPimples();
-    cleanMarks();
-    stripNose();
-    burnSpot();
-    creamSpot();
-    creamCheeks();
+    for (const moves::spa::ToolStep* step : moves::spa::kFacial) playChecked(*step);
 }
 
 inline void SpaPlayer::layFoam() {
-    const std::vector<Pt> at = markers();
-    ASSERT_EQ(at.size(), 5u);
-    for (int k = 0; k < 5; ++k) {
-        useTool("Spa_Bubble_Mask.png", at[size_t(k)], reach::kBubbleMask);
-        EXPECT_EQ(spa()["bubbleSpot"], k + 1);
-        wait(k == 0 ? 1.1 : 2.1);
-    }
+    playStep(moves::spa::kLayFoam, [&](int k) { EXPECT_EQ(spa()["bubbleSpot"], k + 1); });
 }
 
 inline void SpaPlayer::rinseFoam() {
     // Over the face the rinse runs every frame: 246 of them.
-    const Pt finger{kOverFace.x - reach::kShower.x, kOverFace.y - reach::kShower.y};
-    press(centre(node("texture=Spa_Shower.png")));
-    move(finger);
-    frames(246);
-    EXPECT_EQ(spa()["foamCleared"], 1);
-    lift(finger);
-    wait(2.1);
+    playStep(moves::spa::kRinseFoam, {}, [&](int) { EXPECT_EQ(spa()["foamCleared"], 1); });
 }
 
 inline void SpaPlayer::wipeDrops() {
-    for (int i = 0; i < 8; ++i) {
-        json drop;
-        for (const json& n : nodes("texture=SpaView_Bubble.png shown=true"))
-            if (n["z"] == 30) drop = n;
-        ASSERT_FALSE(drop.is_null()) << "drop " << i;
-        useTool("Spa_TowelL2.png", centre(drop), reach::kTowel);
-    }
-    EXPECT_EQ(spa()["wipedDrops"], 8);
-    wait(1.6);
+    playStep(moves::spa::kWipeDrops, [&](int k) {
+        if (k == moves::spa::kFoamDrop.count - 1) {
+            EXPECT_EQ(spa()["wipedDrops"], 8);
+        }
+    });
 }
 
 inline void SpaPlayer::steamFace() {
-    holdOver("Spa_Steamer.png", kSteamSpot, reach::kSteamer, 100);
-    EXPECT_EQ(spa()["SteamCounter"], 100);
-    wait(2.4);
+    playStep(moves::spa::kSteamFace, [&](int) { EXPECT_EQ(spa()["SteamCounter"], 100); });
 }
 
 inline void SpaPlayer::playSteam() {
-    layFoam();
-    rinseFoam();
-    wipeDrops();
-    steamFace();
+    for (const moves::spa::ToolStep* step : moves::spa::kSteam) playChecked(*step);
 }
 
 inline void SpaPlayer::tapDone() {

@@ -81,6 +81,15 @@ Colour Canvas::pixel(int x, int y) const {
     return Colour{p[0], p[1], p[2], p[3]};
 }
 
+void Canvas::set(int x, int y, const Colour& c) {
+    if (!surface_ || x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    uint8_t* p = static_cast<uint8_t*>(surface_->pixels) + y * surface_->pitch + x * 4;
+    p[0] = c.r;
+    p[1] = c.g;
+    p[2] = c.b;
+    p[3] = c.a;
+}
+
 void Canvas::fillVertical(const Colour& top, const Colour& bottom) {
     for (int y = 0; y < height_; ++y) {
         const Colour c = top.mix(bottom, height_ > 1 ? float(y) / float(height_ - 1) : 0.f);

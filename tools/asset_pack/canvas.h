@@ -32,6 +32,8 @@ class Canvas {
     // Source-over blend of one pixel with the colour at the given coverage (0..1).
     void blend(int x, int y, const Colour& c, float coverage);
     Colour pixel(int x, int y) const;
+    // Replaces one pixel.
+    void set(int x, int y, const Colour& c);
 
     // Covers the pixels whose centre lies inside sdf (negative = inside), painted per pixel.
     template <class Sdf, class Paint>

@@ -40,12 +40,20 @@ void attach(Rig& r, const std::string& slot, const std::string& bone, const std:
 
 const std::map<std::string, RegionSize>& figureRegions() {
     static const std::map<std::string, RegionSize> regions = {
-        {"hair_back", {100, 124}}, {"head_front", {84, 84}}, {"torso_front", {62, 80}},
-        {"arm", {16, 62}},         {"arm_far", {16, 62}},    {"leg", {22, 84}},
-        {"leg_far", {22, 84}},     {"shin", {20, 68}},       {"lap", {64, 30}},
-        {"head_side", {80, 84}},   {"hair_side", {64, 100}}, {"torso_side", {44, 80}},
-        {"head_back", {86, 88}},   {"torso_back", {62, 80}}};
+        {"hair_back", {100, 124}},  {"head_front", {84, 84}}, {"torso_front", {62, 80}},
+        {"arm", {16, 62}},          {"arm_far", {16, 62}},    {"leg", {22, 84}},
+        {"leg_far", {22, 84}},      {"shin", {20, 68}},       {"lap", {64, 30}},
+        {"head_side", {80, 84}},    {"hair_side", {64, 100}}, {"torso_side", {44, 80}},
+        {"head_back", {86, 88}},    {"torso_back", {62, 80}}, {"face_calm", {60, 44}},
+        {"face_smile", {60, 44}},   {"face_beam", {60, 44}},  {"face_worried", {60, 44}},
+        {"face_anxious", {60, 44}}, {"face_sad", {60, 44}}};
     return regions;
+}
+
+const std::vector<std::string>& faceRegions() {
+    static const std::vector<std::string> faces = {"face_calm",    "face_smile",   "face_beam",
+                                                   "face_worried", "face_anxious", "face_sad"};
+    return faces;
 }
 
 const std::map<std::string, RegionSize>& germRegions() {
@@ -115,6 +123,15 @@ bool figureRig(const std::string& view, const std::string& stance, Rig& r, std::
         attach(r, "hair", "head", "hair_back", 0, 20);
     } else {
         attach(r, "head", "head", "head_front", 0, 38);
+    }
+    if (view == "front") {
+        // Her eyes and mouth, over the head's centre: one region per expression.
+        attach(r, "face", "head", faceRegions().front(), 0, 27);
+        for (size_t k = 1; k < faceRegions().size(); ++k) {
+            AttachmentDef a = r.attachments.back();
+            a.region = faceRegions()[k];
+            r.alternatives.push_back(a);
+        }
     }
     return true;
 }

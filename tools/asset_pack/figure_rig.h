@@ -23,7 +23,13 @@ struct AttachmentDef {
 struct Rig {
     std::vector<BoneDef> bones;              // parents first
     std::vector<AttachmentDef> attachments;  // one per slot, in drawing order
+    // Further attachments of those slots (the skin holds them; animations swap them in).
+    std::vector<AttachmentDef> alternatives;
 };
+
+// The expressions of a front-facing customer: regions of the slot "face" over her head, the
+// first one shown in the setup pose.
+const std::vector<std::string>& faceRegions();
 
 struct RegionSize {
     int width, height;

@@ -1,5 +1,7 @@
 #include "image_painter.h"
 
+#include "svg_art.h"
+
 namespace pack {
 
 ImagePainter::ImagePainter() {
@@ -10,6 +12,11 @@ ImagePainter::ImagePainter() {
 
 bool ImagePainter::paint(const ImageSpec& spec, Canvas& canvas, const PaintContext& ctx,
                          std::string& error) const {
+    if (!spec.art.empty()) return renderSvg(spec.art, canvas, error);
+    if (spec.kind == "art") {
+        error = "kind \"art\" needs its SVG source in the art folder";
+        return false;
+    }
     auto it = table_.find(spec.kind);
     if (it == table_.end()) {
         error = "line " + std::to_string(spec.line) + ": unknown kind \"" + spec.kind + "\"";

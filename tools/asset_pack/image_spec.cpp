@@ -76,6 +76,7 @@ std::string ImageSpec::recipe() const {
     s << name << '\t' << width << 'x' << height << '\t' << kind << '\t' << int(colour.r) << ','
       << int(colour.g) << ',' << int(colour.b) << ',' << int(colour.a) << '\t' << label;
     for (const auto& [k, v] : params) s << '\t' << k << '=' << v;
+    if (!art.empty()) s << "\tart=" << art;
     return s.str();
 }
 

@@ -22,6 +22,8 @@ struct ImageSpec {
     std::map<std::string, std::string> params;
     int index = -1;  // the number of an expanded "{a..b}" name, else -1
     int line = 0;    // where it was written, for messages
+    // The SVG art source that replaces the kind's drawing (assets/art/<stem>.svg), if any.
+    std::string art;
 
     std::string param(const std::string& key, const std::string& fallback = "") const;
     float number(const std::string& key, float fallback) const;

@@ -97,12 +97,18 @@ bool PackBuilder::buildImages() {
         std::fprintf(stderr, "asset_pack: %s\n", error.c_str());
         return false;
     }
+    if (!readArt(specs)) return false;
     ImagePainter painter;
     std::map<std::string, const ImageSpec*> byName;
     for (const ImageSpec& s : specs) {
         if (!painter.knows(s.kind)) {
             std::fprintf(stderr, "asset_pack: images.tsv:%d: unknown kind \"%s\"\n", s.line,
                          s.kind.c_str());
+            return false;
+        }
+        if (s.kind == "art" && s.art.empty()) {
+            std::fprintf(stderr, "asset_pack: images.tsv:%d: %s has no art/%s.svg\n", s.line,
+                         s.name.c_str(), fs::path(s.name).stem().c_str());
             return false;
         }
         byName[s.name] = &s;
@@ -149,6 +155,35 @@ bool PackBuilder::buildImages() {
     });
     for (const ImageSpec& s : specs) imageSizes_[s.name] = {s.width, s.height};
     return ok;
+}
+
+bool PackBuilder::readArt(std::vector<ImageSpec>& specs) {
+    const fs::path dir = source("art");
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) return true;
+    std::map<std::string, ImageSpec*> byStem;
+    for (ImageSpec& s : specs) byStem[fs::path(s.name).stem().string()] = &s;
+    for (const fs::directory_entry& e : fs::directory_iterator(dir, ec)) {
+        if (e.path().extension() != ".svg") continue;
+        auto it = byStem.find(e.path().stem().string());
+        // A file that names no image is a misspelling: silently drawing the old art would hide it.
+        if (it == byStem.end()) {
+            std::fprintf(stderr, "asset_pack: art/%s: no image of that name in images.tsv\n",
+                         e.path().filename().c_str());
+            return false;
+        }
+        it->second->art = readAll(e.path().string());
+        if (it->second->art.empty()) {
+            std::fprintf(stderr, "asset_pack: art/%s: empty or unreadable\n",
+                         e.path().filename().c_str());
+            return false;
+        }
+    }
+    if (ec) {
+        std::fprintf(stderr, "asset_pack: cannot list %s: %s\n", dir.c_str(), ec.message().c_str());
+        return false;
+    }
+    return true;
 }
 
 bool PackBuilder::buildParticles() {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "image_spec.h"
 #include "looks.h"
 #include "pack_cache.h"
 
@@ -28,6 +29,8 @@ class PackBuilder {
   private:
     bool readLooks();
     bool buildImages();
+    // Attaches each assets/art/<stem>.svg to the image of that stem.
+    bool readArt(std::vector<ImageSpec>& specs);
     bool buildParticles();
     bool buildTextTable();
     bool buildSkeletons();

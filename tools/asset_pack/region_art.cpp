@@ -59,12 +59,57 @@ void head(Canvas& c, const Look& look, bool side) {
     } else {
         c.glow(cx + r * 0.5f, cy + r * 0.35f, r * 0.2f, r * 0.12f, Colour{255, 120, 140, 110},
                0.8f);
-        eye(c, cx - r * 0.36f, cy + r * 0.05f, r * 0.2f);
-        eye(c, cx + r * 0.36f, cy + r * 0.05f, r * 0.2f);
-        smile(c, cx, cy + r * 0.42f, r * 0.24f);
+        // Eyes and mouth are the face slot's, one region per expression.
         c.ellipse(cx - r * 0.32f, cy - r * 0.72f, r * 0.72f, r * 0.38f, hair);
         c.ellipse(cx + r * 0.36f, cy - r * 0.7f, r * 0.68f, r * 0.34f, hair);
         c.ellipse(cx, cy - r * 0.86f, r * 0.8f, r * 0.26f, hair);
+    }
+}
+
+// A front face in a 60 x 44 region laid over the head: the eyes 12 either side of the middle,
+// 16 from the top, the mouth 28 from the top.
+void face(Canvas& c, const std::string& expression) {
+    const float w = float(c.width());
+    const float lx = w / 2 - 12, rx = w / 2 + 12, ey = 16, my = 28.5f;
+    const Colour ink{50, 35, 60, 255}, lip{190, 60, 90, 255}, mouth{150, 40, 70, 255};
+    const Colour tear{120, 190, 255, 230};
+    auto brows = [&](float inner, float outer) {  // heights above the eyes, in pixels
+        c.line(lx - 5, ey - outer, lx + 4, ey - inner, 2.f, ink);
+        c.line(rx + 5, ey - outer, rx - 4, ey - inner, 2.f, ink);
+    };
+    if (expression == "face_beam") {
+        // Eyes shut with joy, a wide open laugh.
+        c.arc(lx, ey + 2, 5, 4, 20, 160, 2.5f, ink);
+        c.arc(rx, ey + 2, 5, 4, 20, 160, 2.5f, ink);
+        c.polygon(
+            {{w / 2 - 11, my - 3}, {w / 2 + 11, my - 3}, {w / 2 + 6, my + 6}, {w / 2 - 6, my + 6}},
+            mouth);
+        c.ellipse(w / 2, my + 4, 5, 2.5f, Colour{255, 130, 150, 255});
+        c.glow(lx - 6, my - 4, 7, 4, Colour{255, 110, 140, 170}, 0.8f);
+        c.glow(rx + 6, my - 4, 7, 4, Colour{255, 110, 140, 170}, 0.8f);
+        return;
+    }
+    eye(c, lx, ey, 6.5f);
+    eye(c, rx, ey, 6.5f);
+    if (expression == "face_calm") {
+        smile(c, w / 2, my - 2, 6);
+    } else if (expression == "face_smile") {
+        c.polygon(
+            {{w / 2 - 8, my - 3}, {w / 2 + 8, my - 3}, {w / 2 + 4, my + 3}, {w / 2 - 4, my + 3}},
+            mouth);
+        c.glow(lx - 6, my - 4, 6, 3.5f, Colour{255, 110, 140, 140}, 0.8f);
+        c.glow(rx + 6, my - 4, 6, 3.5f, Colour{255, 110, 140, 140}, 0.8f);
+    } else if (expression == "face_worried") {
+        brows(9, 6);
+        c.line(w / 2 - 5, my, w / 2 + 5, my, 2.5f, lip);
+    } else if (expression == "face_anxious") {
+        brows(11, 6);
+        c.arc(w / 2, my + 4, 6, 4, 20, 160, 2.5f, lip);
+        c.ellipse(rx + 9, ey - 7, 2.5f, 4, tear);  // a drop of sweat
+    } else if (expression == "face_sad") {
+        brows(10, 5);
+        c.arc(w / 2, my + 5, 7, 5, 25, 155, 2.5f, lip);
+        c.ellipse(lx, ey + 9, 2.5f, 4, tear);
     }
 }
 
@@ -128,6 +173,8 @@ void drawFigureRegion(Canvas& c, const std::string& region, const Look& look) {
         hairBack(c, look, false);
     } else if (region == "hair_side") {
         hairBack(c, look, true);
+    } else if (region.rfind("face_", 0) == 0) {
+        face(c, region);
     } else if (region == "head_front") {
         head(c, look, false);
     } else if (region == "head_side") {

@@ -115,6 +115,11 @@ bool SkeletonPack::writeSkeleton(const std::string& path, const Rig& rig, const 
                                   {"scaleX", 1},       {"scaleY", 1}, {"width", a.width},
                                   {"height", a.height}};
     }
+    for (const AttachmentDef& a : rig.alternatives) {
+        skin[a.slot][a.region] = {{"x", a.x},          {"y", a.y},    {"rotation", a.rotation},
+                                  {"scaleX", 1},       {"scaleY", 1}, {"width", a.width},
+                                  {"height", a.height}};
+    }
     sk["slots"] = slots;
     sk["skins"] = {{"default", skin}};
     ordered_json anims = ordered_json::object();
@@ -125,7 +130,22 @@ bool SkeletonPack::writeSkeleton(const std::string& path, const Rig& rig, const 
             return false;
         }
         ordered_json boneTimelines = ordered_json::object();
+        ordered_json slotTimelines = ordered_json::object();
         for (const auto& [bone, timelines] : animations[name].items()) {
+            // "slots": {"slot": "attachment"} shows that attachment from the start on.
+            if (bone == "slots") {
+                for (const auto& [slot, shown] : timelines.items()) {
+                    if (!skin.contains(slot) || !shown.is_string() ||
+                        !skin[slot].contains(shown.get<std::string>())) {
+                        error = "animation \"" + name + "\": the rig has no attachment " +
+                                shown.dump() + " in slot \"" + slot + "\"";
+                        return false;
+                    }
+                    slotTimelines[slot]["attachment"] =
+                        ordered_json::array({{{"time", 0}, {"name", shown}}});
+                }
+                continue;
+            }
             if (!boneNames.count(bone)) {
                 error = "animation \"" + name + "\": the rig has no bone \"" + bone + "\"";
                 return false;
@@ -144,6 +164,7 @@ bool SkeletonPack::writeSkeleton(const std::string& path, const Rig& rig, const 
             }
         }
         anims[name] = {{"bones", boneTimelines}};
+        if (!slotTimelines.empty()) anims[name]["slots"] = slotTimelines;
     }
     sk["animations"] = anims;
     if (!writeText(path, sk.dump(1) + "\n")) {

@@ -34,11 +34,7 @@ void guarded(const char* entry, Fn&& fn) {
 }
 
 void touch(eng::TouchPhase phase, jint id, jfloat x, jfloat y) {
-    guarded("touch", [&] {
-        JniSession::instance().onFrameThread([phase, id, x, y] {
-            eng::Engine::current().input().queueTouch(phase, id, eng::Vec2{x, y});
-        });
-    });
+    guarded("touch", [&] { JniSession::instance().touch(phase, id, eng::Vec2{x, y}); });
 }
 
 }  // namespace

@@ -11,9 +11,13 @@
 #include <thread>
 #include <vector>
 
+#include "platform/core/types.h"
+#include "platform/input/touch.h"
+
 namespace eng {
 class Engine;
-}
+class DataFolderLock;
+}  // namespace eng
 
 namespace glimmora::jni {
 
@@ -39,6 +43,9 @@ class JniSession {
     // Runs fn on the frame thread: at once when called there with an engine running,
     // otherwise at the start of the next frame.
     void onFrameThread(std::function<void()> fn);
+    // A touch in window pixels: into the input at once on the frame thread, otherwise handed
+    // over for the next frame (moves of a finger coalesced).
+    void touch(eng::TouchPhase phase, int id, eng::Vec2 window);
     // Always runs fn at the start of the next frame on the frame thread; work posted before
     // the engine exists waits for it and runs on the first frame after the launch.
     void post(std::function<void()> fn);
@@ -56,6 +63,10 @@ class JniSession {
     std::vector<std::function<void()>> early_;
     std::string assetRoot_, writablePath_, languageCode_;
     bool havePaths_ = false;
+    std::vector<std::string> notes_;  // log lines waiting for the engine
+    // The writable folder's lock (frame thread only), held from the engine's creation to its end.
+    std::unique_ptr<eng::DataFolderLock> lock_;
+    std::string lockedFolder_;
     std::atomic<std::thread::id> frameThread_{};
 };
 

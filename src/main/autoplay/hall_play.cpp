@@ -94,7 +94,7 @@ class Hall {
             hand_.drag(home, {c->middle.x, c->middle.y - kToolLift}, kDragSeconds);
             hand_.frames(1);  // the room takes the stage
             const Screen room = screenOf(hand_.look());
-            if (room == Screen::Spa || room == Screen::Pimple || room == Screen::Mixer) {
+            if (roomOf(room)) {
                 ++p_.report.treatments;
                 p_.moment(Moment::RoomOpened);
                 playRoom(room, hand_, p_.album);

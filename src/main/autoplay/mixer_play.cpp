@@ -1,12 +1,12 @@
-// The mask-mixing room: the oil bottle and the honey jar are set in their places and tilted
-// until they pour, the lemon laid on the board and cut with one downward swipe of the knife,
-// the mask stirred with the spoon. Each tray tool is pressed, brought onto its place and let
-// go; the waits are the room's hand-overs to the next tool.
+// The mask-mixing room, played from mixer_moves.h: the tray's tools in order onto the places
+// the room shows, each followed by its pour or its cut and the hand-over to the next tool.
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "main/autoplay/mixer_moves.h"
 #include "main/autoplay/rooms.h"
 
 namespace glimmora::autoplay {
@@ -14,56 +14,40 @@ namespace glimmora::autoplay {
 namespace {
 
 using eng::Vec2;
-
-namespace reach {
-constexpr Reach kHeld{0, 100};  // bottle, jar, lemon and knife float above the finger
-constexpr Reach kSpoon{-70, -150};
-}  // namespace reach
-
-constexpr double kPourTilt = -0.5;  // g: three samples turn a bottle far enough to pour
-constexpr int kPourSamples = 3;
-constexpr float kCutSwipe = 80;       // design units down; the knife cuts between 60 and 100
-constexpr float kCutStartAbove = 95;  // from the knife's middle, so the swipe stays on it
+namespace mixer = moves::mixer;
 
 class Mixer {
   public:
     Mixer(Hand& hand, Album& album) : hand_(hand), album_(album) {}
 
     void play() {
-        hand_.wait(2);  // the room takes touches 2 s after it opens
+        hand_.wait(mixer::kTouchOn);
         hand_.frames(1);
         const Places at = places();
-        dropOn(1, at.bottle, reach::kHeld);
-        pour();
-        ready(2, 1.0);
-        dropOn(2, at.jar, reach::kHeld);
-        pour();
-        ready(3, 2.0);
-        album_.take("mixing-room");
-        dropOn(3, at.board, reach::kHeld);
-        ready(4, 1.0);
-        dropOn(4, at.board, reach::kHeld);
-        const Vec2 knife = need(hand_.look(), "knife.png").at();
-        const Vec2 from{knife.x, knife.y + kCutStartAbove};
-        hand_.down(from);
-        hand_.move({from.x, from.y - kCutSwipe});
-        hand_.up({from.x, from.y - kCutSwipe});
-        ready(5, 3.0);
-        dropOn(5, at.board, reach::kSpoon);
-        hand_.wait(4.5);
-        hand_.frames(2);
+        for (const mixer::TrayStep* s : mixer::kSteps) {
+            dropOn(s->icon, at.of(s->place), s->reach);
+            if (s->then == mixer::Then::Pour) pour();
+            if (s->then == mixer::Then::Cut) cut();
+            hand_.wait(s->handOver);
+            hand_.frames(mixer::kSlackFrames);
+            if (s == std::end(mixer::kSteps)[-1]) break;
+            if (icon(s->icon + 1).opacity != 255)
+                throw Stuck("tray tool " + std::to_string(s->icon + 1) + " did not come in");
+            if (s == &mixer::kPourHoney) album_.take("mixing-room");
+        }
     }
 
   private:
     struct Places {
         Vec2 bottle, jar, board;
+        Vec2 of(mixer::Place p) const {
+            return p == mixer::Place::Bottle ? bottle : p == mixer::Place::Jar ? jar : board;
+        }
     };
-    // Where the held tools go: the two large places (the bottle's above the jar's) and the
-    // small cutting board, where the hint hands point.
     Places places() {
         std::vector<Vec2> large, small;
-        for (const Seen* z : hand_.look().every("fullBlocker_new.png"))
-            (z->box().size.width > 100 ? large : small).push_back(z->middle());
+        for (const Seen* z : hand_.look().every(mixer::kPlacePicture))
+            (z->box().size.width > mixer::kLargePlace ? large : small).push_back(z->middle());
         if (large.size() != 2 || small.size() != 1)
             throw Stuck("not the places for the bottle, the jar and the board");
         if (large[0].y < large[1].y) std::swap(large[0], large[1]);
@@ -72,11 +56,11 @@ class Mixer {
 
     const Seen& icon(int d) {
         char name[40];
-        std::snprintf(name, sizeof name, "Panel_Tool_mixer%d.png", d);
+        std::snprintf(name, sizeof name, mixer::kIconPicture, d);
         return need(hand_.look(), name);
     }
 
-    void dropOn(int d, Vec2 target, Reach r) {
+    void dropOn(int d, Vec2 target, moves::Point r) {
         hand_.down(icon(d).middle());
         const Vec2 finger = fingerFor(target, r);
         hand_.move(finger);
@@ -84,15 +68,16 @@ class Mixer {
     }
 
     void pour() {
-        for (int i = 0; i < kPourSamples; ++i) hand_.tilt(kPourTilt);
+        for (int i = 0; i < mixer::kPourSamples; ++i) hand_.tilt(mixer::kPourTilt);
     }
 
-    // Waits the hand-over, then the next tool must be there to take.
-    void ready(int d, double seconds) {
-        hand_.wait(seconds);
-        hand_.frames(2);
-        if (icon(d).opacity != 255)
-            throw Stuck("tray tool " + std::to_string(d) + " did not come in");
+    void cut() {
+        const Vec2 knife = need(hand_.look(), mixer::kKnife).at();
+        const Vec2 from{knife.x, knife.y + mixer::kCutStartAbove};
+        const Vec2 to{from.x, from.y - mixer::kCutSwipe};
+        hand_.down(from);
+        hand_.move(to);
+        hand_.up(to);
     }
 
     Hand& hand_;
@@ -100,6 +85,10 @@ class Mixer {
 };
 
 }  // namespace
+
+bool seesMixer(const SceneView& view) {
+    return view.has("Mixer_bg.png");
+}
 
 void playMixer(Hand& hand, Album& album) {
     Mixer(hand, album).play();

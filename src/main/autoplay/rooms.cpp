@@ -1,5 +1,5 @@
-// A room from its first frame to the hall: the room's own play, then Done once the completion
-// popup has grown to its full size.
+// The rooms the autoplay knows, and a room from its first frame to the hall: the room's own
+// play, then Done once the completion popup has grown to its full size.
 #include "main/autoplay/rooms.h"
 
 #include <string>
@@ -11,22 +11,31 @@ namespace {
 constexpr double kPopupWithin = 10;  // seconds after the last step
 constexpr double kHallWithin = 2;
 
+// Told in this order: the spa and pimple rooms share their backdrop.
+constexpr RoomPlay kRooms[] = {
+    {Screen::Mixer, "the mask-mixing room", &seesMixer, &playMixer},
+    {Screen::Spa, "the spa room", &seesSpa, &playSpa},
+    {Screen::Pimple, "the pimple room", &seesPimple, &playPimple},
+};
+
 }  // namespace
 
-void playRoom(Screen room, Hand& hand, Album& album) {
-    switch (room) {
-        case Screen::Spa:
-            playSpa(hand, album);
-            break;
-        case Screen::Pimple:
-            playPimple(hand, album);
-            break;
-        case Screen::Mixer:
-            playMixer(hand, album);
-            break;
-        default:
-            throw Stuck(std::string("not a room: ") + nameOf(room));
-    }
+const RoomPlay* roomOn(const SceneView& view) {
+    for (const RoomPlay& room : kRooms)
+        if (room.seen(view)) return &room;
+    return nullptr;
+}
+
+const RoomPlay* roomOf(Screen screen) {
+    for (const RoomPlay& room : kRooms)
+        if (room.screen == screen) return &room;
+    return nullptr;
+}
+
+void playRoom(Screen screen, Hand& hand, Album& album) {
+    const RoomPlay* room = roomOf(screen);
+    if (!room) throw Stuck(std::string("not a room: ") + nameOf(screen));
+    room->play(hand, album);
     const eng::Vec2 done = settled(hand, "Complete_DoneBtn.png", kPopupWithin,
                                    "the completion popup after the last step");
     hand.tap(done);

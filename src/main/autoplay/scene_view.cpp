@@ -62,7 +62,7 @@ void SceneView::look(const eng::Director& director) {
     backdrop_ = -1;
     drawn_ = 0;
     const eng::Scene* scene = director.getRunningScene();
-    fading_ = director.isInTransition() || dynamic_cast<const eng::TransitionFade*>(scene);
+    fading_ = director.isInTransition() || eng::nodeCast<eng::TransitionFade>(scene);
     if (!scene || fading_) return;
     visit(*scene, -1, eng::AffineTransform::identity(), true);
 }
@@ -88,20 +88,20 @@ void SceneView::visit(const eng::Node& node, int parent, const eng::AffineTransf
         s.color = node.getColor();
         s.ownFlag = node.isVisible();
         s.shown = shown;
-        if (auto* sprite = dynamic_cast<const eng::Sprite*>(&node)) {
+        if (auto* sprite = eng::nodeCast<eng::Sprite>(&node)) {
             s.kind = SeenKind::Picture;
             s.picture = nameOf(sprite->getTexture());
-        } else if (auto* item = dynamic_cast<const eng::MenuItemImage*>(&node)) {
+        } else if (auto* item = eng::nodeCast<eng::MenuItemImage>(&node)) {
             s.kind = SeenKind::Button;
             s.picture = nameOf(item->currentTexture());
-        } else if (auto* bar = dynamic_cast<const eng::ProgressTimer*>(&node)) {
+        } else if (auto* bar = eng::nodeCast<eng::ProgressTimer>(&node)) {
             s.kind = SeenKind::Bar;
             if (bar->getSprite()) s.picture = nameOf(bar->getSprite()->getTexture());
             s.percent = bar->getPercentage();
-        } else if (auto* label = dynamic_cast<const eng::Label*>(&node)) {
+        } else if (auto* label = eng::nodeCast<eng::Label>(&node)) {
             s.kind = SeenKind::Text;
             s.text = label->getString();
-        } else if (auto* figure = dynamic_cast<const eng::SkeletonNode*>(&node)) {
+        } else if (auto* figure = eng::nodeCast<eng::SkeletonNode>(&node)) {
             s.kind = SeenKind::Figure;
             s.picture = figure->getJsonFile();
         }

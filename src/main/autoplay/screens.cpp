@@ -1,6 +1,8 @@
 // Each screen has a picture no other one shows; the popups are told first, since they lie
-// over the screen they belong to.
+// over the screen they belong to, and the rooms last, by their own signs (rooms.cpp).
 #include "main/autoplay/screens.h"
+
+#include "main/autoplay/rooms.h"
 
 namespace glimmora::autoplay {
 
@@ -18,7 +20,6 @@ constexpr Sign kSigns[] = {
     {"Main_screen_Background.png", Screen::Menu},
     {"LevelScreenBackground.png", Screen::LevelMap},
     {"Hall_bg.png", Screen::Hall},
-    {"Mixer_bg.png", Screen::Mixer},
 };
 
 }  // namespace
@@ -27,10 +28,7 @@ Screen screenOf(const SceneView& view) {
     if (view.fading()) return Screen::Fading;
     for (const Sign& sign : kSigns)
         if (view.has(sign.picture)) return sign.screen;
-    // The spa and pimple rooms share their backdrop; the pimple room's panel tools tell them
-    // apart.
-    if (view.has("spa_I_Pad.png"))
-        return view.every("Panel_tool1.png").empty() ? Screen::Spa : Screen::Pimple;
+    if (const RoomPlay* room = roomOn(view)) return room->screen;
     return Screen::Unknown;
 }
 
@@ -53,11 +51,9 @@ const char* nameOf(Screen s) {
         case Screen::Pause:
             return "the pause popup";
         case Screen::Spa:
-            return "the spa room";
         case Screen::Pimple:
-            return "the pimple room";
         case Screen::Mixer:
-            return "the mask-mixing room";
+            return roomOf(s)->name;
         case Screen::Unknown:
             break;
     }

@@ -16,6 +16,7 @@
 #include "platform/render/sdl/screenshot.h"
 #include "platform/render/sdl/sdl_renderer.h"
 #include "platform/render/sdl/ttf_text_measurer.h"
+#include "platform/services/data_folder_lock.h"
 
 namespace glimmora {
 
@@ -30,11 +31,27 @@ std::string withSlash(std::string path) {
 
 }  // namespace
 
+const char* const kNoDataFolderText =
+    "no data folder: neither XDG_DATA_HOME nor HOME names an absolute folder; give one with "
+    "--data DIR";
+
+std::string dataFolderBusyText(const eng::DataFolderLock& lock) {
+    return lock.why() +
+           ": close that copy first, or give this one a folder of its own (--data DIR)";
+}
+
+std::string absoluteFolderIn(const char* variable) {
+    const char* v = std::getenv(variable);
+    return v && v[0] == '/' ? withSlash(v) : std::string();
+}
+
 std::string defaultDataFolder() {
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && *xdg) return withSlash(xdg) + "glimmora/";
-    const char* home = std::getenv("HOME");
-    if (home && *home) return withSlash(home) + ".local/share/glimmora/";
+    // A relative XDG_DATA_HOME is to be ignored (the XDG base directory rules); a relative HOME
+    // would put the progress wherever the game happened to be started.
+    const std::string xdg = absoluteFolderIn("XDG_DATA_HOME");
+    if (!xdg.empty()) return xdg + "glimmora/";
+    const std::string home = absoluteFolderIn("HOME");
+    if (!home.empty()) return home + ".local/share/glimmora/";
     return {};
 }
 
@@ -43,12 +60,14 @@ Driver::Driver(DriverOptions options) : options_(std::move(options)) {
         throw std::invalid_argument("the window size must be positive");
     dataFolder_ =
         withSlash(options_.dataFolder.empty() ? defaultDataFolder() : options_.dataFolder);
-    if (dataFolder_.empty())
-        throw std::runtime_error("no writable folder: give one, or set HOME or XDG_DATA_HOME");
+    if (dataFolder_.empty()) throw std::runtime_error(kNoDataFolderText);
     std::error_code ec;
     fs::create_directories(dataFolder_, ec);
     if (!fs::is_directory(dataFolder_, ec))
         throw std::runtime_error("cannot create the writable folder " + dataFolder_);
+    lock_ = std::make_unique<eng::DataFolderLock>(dataFolder_);
+    if (lock_->state() == eng::DataFolderLock::State::Busy)
+        throw std::runtime_error(dataFolderBusyText(*lock_));
     options_.assetRoot = withSlash(options_.assetRoot);
 
     resetGlobals();
@@ -67,6 +86,8 @@ Driver::Driver(DriverOptions options) : options_(std::move(options)) {
     if (!options_.screenshot) options_.screenshot = eng::sdl::saveScreenshot;
     engine_ = std::make_unique<eng::Engine>(std::move(engineOptions), std::move(backends));
     engine_->platform().setTiltsByKeys(options_.tiltKeys);
+    if (lock_->state() == eng::DataFolderLock::State::Unlocked)
+        engine_->platform().log("%s; playing on without it", lock_->why().c_str());
     // The desktop's Java side; its exit flow is only logged, the script decides when to end.
     auto java = std::make_unique<eng::RecordingJava>(engine_->events());
     installDesktopJava(*java, engine_->platform(), nullptr);

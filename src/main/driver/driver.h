@@ -17,7 +17,8 @@
 
 namespace eng {
 class Engine;
-}
+class DataFolderLock;
+}  // namespace eng
 
 namespace glimmora {
 
@@ -94,6 +95,8 @@ class Driver {
 
     DriverOptions options_;
     std::string dataFolder_;
+    // Before the engine, so that the engine's last save is made while the folder is ours.
+    std::unique_ptr<eng::DataFolderLock> lock_;
     std::unique_ptr<eng::Engine> engine_;
     uint64_t idBase_ = 0;  // node ids are process-wide; answers count from this driver's first
     bool launched_ = false;

@@ -22,6 +22,8 @@ namespace glimmora {
 namespace {
 
 constexpr const char* kNotLaunched = "the game is not launched yet (use launch)";
+// A value is a number or a flag: no text of this length is one.
+constexpr size_t kMaxValueBytes = 64;
 
 // Frames in S seconds of game time; nullopt when S is negative or too long.
 std::optional<uint64_t> framesFor(const std::string& seconds) {
@@ -232,6 +234,10 @@ nlohmann::json Driver::cmdStoreSet(const Args& args) {
     // as one.
     if (!isValidUtf8(key)) return failure("KEY must be valid UTF-8");
     eng::SettingsStore& store = engine_->store();
+    if (const std::string why = store.refusalFor(key); !why.empty())
+        return failure("KEY cannot be kept: " + why);
+    if (text.size() > kMaxValueBytes)
+        return failure("VALUE must be at most " + std::to_string(kMaxValueBytes) + " bytes");
     if (type == "int") {
         auto v = parseInt32(text);
         if (!v) return failure("VALUE must be a 32-bit whole number");
@@ -298,7 +304,7 @@ nlohmann::json Driver::cmdNodes(const Args& args) {
     };
     eng::Scene* running = director.getRunningScene();
     collect(running);
-    if (auto* fade = dynamic_cast<eng::TransitionFade*>(running)) collect(fade->inScene().get());
+    if (auto* fade = eng::nodeCast<eng::TransitionFade>(running)) collect(fade->inScene().get());
     nlohmann::json answer = success();
     answer["nodes"] = std::move(list);
     return answer;

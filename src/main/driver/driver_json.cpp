@@ -52,7 +52,7 @@ json textureOf(const eng::TexturePtr& t) {
 }
 
 bool isGameLayer(const eng::Node& node) {
-    return dynamic_cast<const eng::Layer*>(&node) && !dynamic_cast<const eng::Menu*>(&node) &&
+    return eng::nodeCast<eng::Layer>(&node) && !eng::nodeCast<eng::Menu>(&node) &&
            std::strcmp(node.className(), "Layer") != 0;
 }
 
@@ -74,36 +74,36 @@ json worldBox(const eng::Node& node) {
 
 void addKindFields(const eng::Node& node, json& o, bool withChildren, uint64_t idBase) {
     json texture;
-    if (auto* sprite = dynamic_cast<const eng::Sprite*>(&node)) {
+    if (auto* sprite = eng::nodeCast<eng::Sprite>(&node)) {
         texture = textureOf(sprite->getTexture());
-    } else if (auto* image = dynamic_cast<const eng::MenuItemImage*>(&node)) {
+    } else if (auto* image = eng::nodeCast<eng::MenuItemImage>(&node)) {
         texture = textureOf(image->currentTexture());
-    } else if (auto* bar = dynamic_cast<const eng::ProgressTimer*>(&node)) {
+    } else if (auto* bar = eng::nodeCast<eng::ProgressTimer>(&node)) {
         if (bar->getSprite()) texture = textureOf(bar->getSprite()->getTexture());
         o["percent"] = number(bar->getPercentage());
     }
     o["texture"] = std::move(texture);
 
-    if (auto* label = dynamic_cast<const eng::Label*>(&node)) {
+    if (auto* label = eng::nodeCast<eng::Label>(&node)) {
         o["text"] = label->getString();
         o["font"] = label->getFontName();
         o["fontSize"] = number(label->getFontSize());
     }
-    if (auto* item = dynamic_cast<const eng::MenuItem*>(&node)) {
+    if (auto* item = eng::nodeCast<eng::MenuItem>(&node)) {
         o["enabled"] = item->isEnabled();
         o["selected"] = item->isSelected();
     }
-    if (auto* menu = dynamic_cast<const eng::Menu*>(&node)) {
+    if (auto* menu = eng::nodeCast<eng::Menu>(&node)) {
         o["enabled"] = menu->isEnabled();
-    } else if (auto* layer = dynamic_cast<const eng::Layer*>(&node)) {
+    } else if (auto* layer = eng::nodeCast<eng::Layer>(&node)) {
         o["touch"] = layer->isTouchEnabled();
         o["keypad"] = layer->isKeypadEnabled();
         o["accelerometer"] = layer->isAccelerometerEnabled();
     }
-    if (auto* scene = dynamic_cast<const eng::Scene*>(&node)) {
+    if (auto* scene = eng::nodeCast<eng::Scene>(&node)) {
         o["layerClass"] = scene->layerClassName();
     }
-    if (auto* fade = dynamic_cast<const eng::TransitionFade*>(&node)) {
+    if (auto* fade = eng::nodeCast<eng::TransitionFade>(&node)) {
         o["duration"] = number(fade->duration());
         o["progress"] = number(fade->progress());
         if (withChildren) {
@@ -111,7 +111,7 @@ void addKindFields(const eng::Node& node, json& o, bool withChildren, uint64_t i
             o["outgoing"] = fade->outScene() ? nodeJson(*fade->outScene(), true, idBase) : json();
         }
     }
-    if (auto* skeleton = dynamic_cast<const eng::SkeletonNode*>(&node)) {
+    if (auto* skeleton = eng::nodeCast<eng::SkeletonNode>(&node)) {
         o["skeleton"] = {{"loaded", !skeleton->isEmpty()},
                          {"file", skeleton->getJsonFile()},
                          {"atlas", skeleton->getAtlasFile()},
@@ -205,7 +205,7 @@ json storeJson(const eng::SettingsStore& store) {
 json layersJson(const eng::Node& root, uint64_t idBase) {
     json out = json::object();
     forEachNode(root, [&](const eng::Node& node, const std::string&) {
-        auto* layer = dynamic_cast<const eng::Layer*>(&node);
+        auto* layer = eng::nodeCast<eng::Layer>(&node);
         if (!layer) return;
         JsonFieldInspector inspector(idBase);
         if (!layer->inspectFields(inspector)) return;

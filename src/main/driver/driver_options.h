@@ -8,7 +8,8 @@
 
 namespace eng {
 class Engine;
-}
+class DataFolderLock;
+}  // namespace eng
 
 namespace glimmora {
 
@@ -30,7 +31,16 @@ struct DriverOptions {
 };
 
 // ($XDG_DATA_HOME or ~/.local/share)/glimmora/, with a trailing '/'; empty when neither
-// XDG_DATA_HOME nor HOME is set.
+// XDG_DATA_HOME nor HOME is an absolute path (relative ones are ignored).
 std::string defaultDataFolder();
+// What to say when there is no default data folder and none was given.
+extern const char* const kNoDataFolderText;
+
+// The value of an environment variable when it is an absolute path (with a trailing '/');
+// empty when it is unset, empty or relative.
+std::string absoluteFolderIn(const char* variable);
+
+// What a second copy of the game says when another one holds its data folder.
+std::string dataFolderBusyText(const eng::DataFolderLock& lock);
 
 }  // namespace glimmora

@@ -14,10 +14,10 @@ namespace glimmora {
 namespace {
 
 const eng::Texture* textureOf(const eng::Node& node) {
-    if (auto* sprite = dynamic_cast<const eng::Sprite*>(&node)) return sprite->getTexture().get();
-    if (auto* image = dynamic_cast<const eng::MenuItemImage*>(&node))
+    if (auto* sprite = eng::nodeCast<eng::Sprite>(&node)) return sprite->getTexture().get();
+    if (auto* image = eng::nodeCast<eng::MenuItemImage>(&node))
         return image->currentTexture().get();
-    if (auto* bar = dynamic_cast<const eng::ProgressTimer*>(&node))
+    if (auto* bar = eng::nodeCast<eng::ProgressTimer>(&node))
         return bar->getSprite() ? bar->getSprite()->getTexture().get() : nullptr;
     return nullptr;
 }
@@ -68,7 +68,7 @@ bool NodeFilter::matches(const eng::Node& node, const std::string& layer) const 
         if (!t || !all(textures_, t->name)) return false;
     }
     if (!texts_.empty()) {
-        auto* label = dynamic_cast<const eng::Label*>(&node);
+        auto* label = eng::nodeCast<eng::Label>(&node);
         if (!label || !all(texts_, label->getString())) return false;
     }
     if (!all(layers_, layer)) return false;

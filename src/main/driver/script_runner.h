@@ -2,6 +2,7 @@
 // interactive session (goes on after errors). Each answer goes to the sink as one line.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <istream>
 #include <string>
@@ -9,6 +10,9 @@
 namespace glimmora {
 
 class Driver;
+
+// A longer command line is answered with a refusal and not run (its bytes are not kept).
+inline constexpr size_t kMaxLineBytes = 65536;
 
 // Receives one answer line (without the newline); the program writes and flushes it.
 using AnswerSink = std::function<void(const std::string& line)>;

@@ -31,6 +31,10 @@ class Action : public std::enable_shared_from_this<Action> {
     // overshoots; t = 1 exactly is the end value.
     virtual void update(float t) = 0;
     virtual bool isDone() const = 0;
+    // False when its hooks run only the engine's stock code, which never removes or destroys a
+    // node: the action manager then need not hold the node alive while stepping it. Call-backs
+    // and custom actions may do anything.
+    virtual bool mayReachOut() const { return true; }
 
     Node* getTarget() const { return target_; }
     int getTag() const { return tag_; }
@@ -44,13 +48,19 @@ class Action : public std::enable_shared_from_this<Action> {
     bool started_ = false;
 };
 
+class ActionInterval;
+
 class FiniteTimeAction : public Action {
   public:
     float getDuration() const { return duration_; }
     void setDuration(float d) { duration_ = d; }
+    // The action as an interval action, or null for an instant one (compositions ask every
+    // frame, so this is no run-time type lookup).
+    ActionInterval* asInterval();
 
   protected:
     float duration_ = 0.f;
+    bool interval_ = false;
 };
 using FiniteTimeActionPtr = std::shared_ptr<FiniteTimeAction>;
 
@@ -59,6 +69,7 @@ using FiniteTimeActionPtr = std::shared_ptr<FiniteTimeAction>;
 // startWithTarget (start hook), update (step hook) and stop (stop hook).
 class ActionInterval : public FiniteTimeAction {
   public:
+    ActionInterval() { interval_ = true; }
     // Seconds.
     bool initWithDuration(float d);
     void startWithTarget(Node* target) override;
@@ -81,6 +92,10 @@ class ActionInterval : public FiniteTimeAction {
     bool firstTick_ = true;
 };
 using ActionIntervalPtr = std::shared_ptr<ActionInterval>;
+
+inline ActionInterval* FiniteTimeAction::asInterval() {
+    return interval_ ? static_cast<ActionInterval*>(this) : nullptr;
+}
 
 // An action that completes at once.
 class ActionInstant : public FiniteTimeAction {

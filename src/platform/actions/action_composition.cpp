@@ -12,7 +12,7 @@ namespace {
 
 // Brings a child to `local` seconds since its own start. Instant children fire once.
 void driveTo(FiniteTimeAction& a, double local) {
-    if (auto* ai = dynamic_cast<ActionInterval*>(&a)) {
+    if (ActionInterval* ai = a.asInterval()) {
         ai->advanceTo(std::clamp(local, 0.0, double(ai->getDuration())));
     } else if (!a.isDone()) {
         a.step(0.f);
@@ -34,6 +34,11 @@ FiniteTimeActionPtr cloneFinite(const FiniteTimeActionPtr& a) {
 
 std::shared_ptr<ActionInterval> cloneInterval(const std::shared_ptr<ActionInterval>& a) {
     return a ? std::dynamic_pointer_cast<ActionInterval>(a->clone()) : nullptr;
+}
+
+bool anyReachesOut(const std::vector<FiniteTimeActionPtr>& actions) {
+    return std::any_of(actions.begin(), actions.end(),
+                       [](const FiniteTimeActionPtr& a) { return a->mayReachOut(); });
 }
 
 std::vector<FiniteTimeActionPtr> withoutNulls(std::vector<FiniteTimeActionPtr> v) {
@@ -61,6 +66,10 @@ ActionPtr Sequence::clone() const {
     std::vector<FiniteTimeActionPtr> copies;
     for (const FiniteTimeActionPtr& a : actions_) copies.push_back(cloneFinite(a));
     return create(std::move(copies));
+}
+
+bool Sequence::mayReachOut() const {
+    return anyReachesOut(actions_);
 }
 
 ActionPtr Sequence::reverse() const {
@@ -136,6 +145,10 @@ ActionPtr Spawn::clone() const {
     return create(std::move(copies));
 }
 
+bool Spawn::mayReachOut() const {
+    return anyReachesOut(actions_);
+}
+
 ActionPtr Spawn::reverse() const {
     std::vector<FiniteTimeActionPtr> rev;
     for (const FiniteTimeActionPtr& a : actions_) {
@@ -201,6 +214,10 @@ ActionPtr Repeat::clone() const {
     return create(cloneFinite(inner_), times_);
 }
 
+bool Repeat::mayReachOut() const {
+    return inner_ && inner_->mayReachOut();
+}
+
 ActionPtr Repeat::reverse() const {
     if (!inner_) return clone();
     auto r = std::dynamic_pointer_cast<FiniteTimeAction>(inner_->reverse());
@@ -261,6 +278,10 @@ ActionPtr RepeatForever::clone() const {
     return create(cloneInterval(inner_));
 }
 
+bool RepeatForever::mayReachOut() const {
+    return inner_ && inner_->mayReachOut();
+}
+
 ActionPtr RepeatForever::reverse() const {
     if (!inner_) return clone();
     auto r = std::dynamic_pointer_cast<ActionInterval>(inner_->reverse());
@@ -310,6 +331,10 @@ std::shared_ptr<EaseBackOut> EaseBackOut::create(std::shared_ptr<ActionInterval>
 
 ActionPtr EaseBackOut::clone() const {
     return create(cloneInterval(inner_));
+}
+
+bool EaseBackOut::mayReachOut() const {
+    return inner_ && inner_->mayReachOut();
 }
 
 void EaseBackOut::startWithTarget(Node* t) {

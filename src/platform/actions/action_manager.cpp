@@ -1,7 +1,9 @@
-// Action manager: actions grouped per target in the order their targets first got one.
-// While stepping, records are only appended or marked dead (never erased), and each target
-// is held through a weak reference, so call-backs may run, stop or add actions and remove or
-// destroy nodes safely. Dead records are swept at the end of the frame's update.
+// Action manager: actions grouped per target in the order their targets first got one, each
+// target found through a map. While stepping, records are only appended or marked dead (never
+// erased), and nothing is released: what goes meanwhile waits in a list until the update ends,
+// so call-backs may run, stop or add actions and remove or destroy nodes safely. A target whose
+// actions may reach out to game code is held alive while they step. Dead targets leave the list
+// in one sweep once they are many, so taking down n nodes costs time in proportion to n.
 #include "platform/actions/action_manager.h"
 
 #include <algorithm>
@@ -20,6 +22,7 @@ struct Record {
     // Run on a node off stage: the start hook waits for the first step, so the action reads
     // the node as it is when its scene runs, not as it was when the action was queued.
     bool queued = false;
+    bool reachesOut = true;  // may run game code (see Action::mayReachOut)
 };
 
 struct Element {
@@ -27,9 +30,10 @@ struct Element {
     std::weak_ptr<Node> weak;
     bool paused = false;
     bool dead = false;
+    unsigned reachingOut = 0;  // records, live or not, that may run game code
+    bool hasDead = false;      // some record is dead
     std::vector<Record> records;
 };
-using ElementPtr = std::shared_ptr<Element>;
 
 // Actions started from call-backs still get their first step in the same frame; this bounds
 // chains of actions that start each other.
@@ -38,56 +42,89 @@ constexpr int kMaxFreshRounds = 1000;
 }  // namespace
 
 struct ActionManager::Impl {
-    std::vector<ElementPtr> elements;
-    std::unordered_map<const Node*, ElementPtr> byTarget;
+    // Owned here; a dead element stays (skipped) until the next sweep of the list.
+    std::vector<std::unique_ptr<Element>> elements;
+    std::unordered_map<const Node*, Element*> byTarget;
+    size_t deadElements = 0;
     bool updating = false;
     bool addedWhileUpdating = false;
+    // Records dropped while stepping; released once the update is over.
+    std::vector<Record> released;
 
     Element* find(const Node* t) const {
         auto it = byTarget.find(t);
-        return it == byTarget.end() ? nullptr : it->second.get();
+        return it == byTarget.end() ? nullptr : it->second;
     }
 
-    void eraseElement(Element* el) {
+    // The element leaves the map at once and the list at the next sweep.
+    void retire(Element* el) {
         byTarget.erase(el->target);
-        std::erase_if(elements, [el](const ElementPtr& e) { return e.get() == el; });
+        // Let go of the node's memory now, while it is at hand, not in the later sweep.
+        el->weak.reset();
+        el->dead = true;
+        ++deadElements;
+    }
+
+    // Dead elements go once they are as many as the living: each sweep is paid for by as many
+    // removals.
+    void sweepList() {
+        if (updating || deadElements == 0 || deadElements * 2 < elements.size()) return;
+        std::erase_if(elements, [](const std::unique_ptr<Element>& e) { return e->dead; });
+        deadElements = 0;
+    }
+
+    // Dead records go; an element left without any retires.
+    void sweepRecords(Element* el) {
+        if (el->hasDead) {
+            el->hasDead = false;
+            std::erase_if(el->records, [](const Record& r) { return r.dead; });
+            el->reachingOut =
+                static_cast<unsigned>(std::count_if(el->records.begin(), el->records.end(),
+                                                    [](const Record& r) { return r.reachesOut; }));
+        }
+        if (el->records.empty()) retire(el);
     }
 
     // Between frames records can go at once.
     void sweep(Element* el) {
         if (updating) return;
-        std::erase_if(el->records, [](const Record& r) { return r.dead; });
-        if (el->records.empty()) eraseElement(el);
+        sweepRecords(el);
+        sweepList();
     }
 
-    void stepRecord(const ElementPtr& el, size_t i, float dt) {
+    void stepRecord(Element* el, size_t i, float dt) {
         if (el->records[i].dead) return;
-        ActionPtr a = el->records[i].action;  // keeps the action alive through its call-backs
+        Action* a = el->records[i].action.get();  // alive: nothing is released while stepping
         if (el->records[i].queued) {
             el->records[i].queued = false;
             a->startWithTarget(el->target);
             // The start hook may have stopped the action, paused or dropped the node.
             if (el->dead || el->paused || el->records[i].dead) return;
         }
-        Record& r = el->records[i];
-        const bool fresh = r.fresh;
-        r.fresh = false;
+        const bool fresh = el->records[i].fresh;
+        el->records[i].fresh = false;
         a->step(fresh ? 0.f : dt);
+        if (el->dead) return;
         Record& after = el->records[i];  // the vector may have grown
         if (!after.dead && a->isDone()) {
             after.dead = true;
+            el->hasDead = true;
             a->stop();
         }
     }
 
-    void stepElement(const ElementPtr& el, float dt, bool freshOnly) {
+    void stepElement(Element* el, float dt, bool freshOnly) {
         if (el->dead || el->paused) return;
-        // Holds the node through call-backs that remove it. A node that was not yet owned by
-        // a shared pointer when its first action came gets its reference now.
-        std::shared_ptr<Node> keep = el->weak.lock();
-        if (!keep) {
-            el->weak = el->target->weak_from_this();
+        // Game code may remove the node: it is held until its actions have stepped. A node that
+        // was not yet owned by a shared pointer when its first action came gets its reference
+        // now.
+        std::shared_ptr<Node> keep;
+        if (el->reachingOut > 0) {
             keep = el->weak.lock();
+            if (!keep) {
+                el->weak = el->target->weak_from_this();
+                keep = el->weak.lock();
+            }
         }
         const size_t n = el->records.size();
         for (size_t i = 0; i < (freshOnly ? el->records.size() : n); ++i) {
@@ -97,20 +134,24 @@ struct ActionManager::Impl {
         }
     }
 
+    // After an update: dead records go, and elements left without any.
     void compact() {
-        for (const ElementPtr& el : elements) {
-            std::erase_if(el->records, [](const Record& r) { return r.dead; });
+        for (const std::unique_ptr<Element>& el : elements) {
+            if (!el->dead) sweepRecords(el.get());
         }
-        std::vector<ElementPtr> keep;
-        keep.reserve(elements.size());
-        for (ElementPtr& el : elements) {
-            if (!el->dead && !el->records.empty()) {
-                keep.push_back(std::move(el));
-            } else if (!el->dead) {
-                byTarget.erase(el->target);
-            }
+        sweepList();
+    }
+
+    // Takes the element's records out, to be released by the caller (or after the update).
+    std::vector<Record> takeRecords(Element* el) {
+        std::vector<Record> out;
+        out.swap(el->records);
+        el->reachingOut = 0;
+        if (updating) {
+            for (Record& r : out) released.push_back(std::move(r));
+            out.clear();
         }
-        elements.swap(keep);
+        return out;
     }
 };
 
@@ -124,16 +165,18 @@ void ActionManager::addAction(const ActionPtr& action, Node* target, bool paused
     if (!action || !target) return;
     Element* el = impl_->find(target);
     if (!el) {
-        auto e = std::make_shared<Element>();
+        auto e = std::make_unique<Element>();
         e->target = target;
         e->weak = target->weak_from_this();
         e->paused = paused;
-        impl_->byTarget.emplace(target, e);
-        impl_->elements.push_back(e);
         el = e.get();
+        impl_->byTarget.emplace(target, el);
+        impl_->elements.push_back(std::move(e));
     }
     const bool queue = paused;
-    el->records.push_back({action, true, false, queue});
+    const bool reachesOut = action->mayReachOut();
+    el->records.push_back({action, true, false, queue, reachesOut});
+    if (reachesOut) ++el->reachingOut;
     if (impl_->updating) impl_->addedWhileUpdating = true;
     if (!queue) action->startWithTarget(target);
 }
@@ -143,7 +186,7 @@ void ActionManager::removeAction(Action* action) {
     Element* el = impl_->find(action->getTarget());
     if (!el) {
         // A queued action has no target yet: look for its record.
-        for (const ElementPtr& e : impl_->elements) {
+        for (const std::unique_ptr<Element>& e : impl_->elements) {
             if (e->dead) continue;
             for (const Record& r : e->records) {
                 if (!r.dead && r.action.get() == action) el = e.get();
@@ -157,6 +200,7 @@ void ActionManager::removeAction(Action* action) {
         Record& r = el->records[i];
         if (r.dead || r.action.get() != action) continue;
         r.dead = true;
+        el->hasDead = true;
         ActionPtr keep = r.action;
         if (keep->isStarted()) keep->stop();
         break;
@@ -172,6 +216,7 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
     for (Record& r : el->records) {
         if (r.dead) continue;
         r.dead = true;
+        el->hasDead = true;
         stopping.push_back(r.action);
     }
     for (const ActionPtr& a : stopping) {
@@ -181,25 +226,26 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
 }
 
 void ActionManager::forgetTarget(Node* target) {
-    auto it = impl_->byTarget.find(target);
-    if (it == impl_->byTarget.end()) return;
-    ElementPtr el = it->second;
-    impl_->byTarget.erase(it);
-    el->dead = true;
+    Element* el = impl_->find(target);
+    if (!el) return;
+    impl_->retire(el);
     // Released outside our structures: dropping an action may destroy nodes that come back here.
-    std::vector<Record> dropped;
-    dropped.swap(el->records);
-    if (!impl_->updating) {
-        std::erase_if(impl_->elements, [&](const ElementPtr& e) { return e == el; });
-    }
+    std::vector<Record> dropped = impl_->takeRecords(el);
+    impl_->sweepList();
     dropped.clear();
 }
 
 void ActionManager::removeAll() {
-    std::vector<ElementPtr> dropped;
-    dropped.swap(impl_->elements);
-    impl_->byTarget.clear();
-    for (const ElementPtr& el : dropped) el->dead = true;
+    Impl& m = *impl_;
+    std::vector<Record> dropped;
+    for (const std::unique_ptr<Element>& el : m.elements) {
+        if (el->dead) continue;
+        m.retire(el.get());
+        std::vector<Record> taken = m.takeRecords(el.get());
+        for (Record& r : taken) dropped.push_back(std::move(r));
+    }
+    m.byTarget.clear();
+    m.sweepList();
     dropped.clear();
 }
 
@@ -243,21 +289,21 @@ void ActionManager::update(float dt) {
     if (m.updating) return;
     m.updating = true;
     m.addedWhileUpdating = false;
+    // Elements are owned by the list and never freed while it is stepped; new ones are
+    // appended (and only take their first step below).
     const size_t n = m.elements.size();
-    for (size_t i = 0; i < n; ++i) {
-        ElementPtr el = m.elements[i];
-        m.stepElement(el, dt, false);
-    }
+    for (size_t i = 0; i < n; ++i) m.stepElement(m.elements[i].get(), dt, false);
     // Actions started by call-backs during this update take their t = 0 step now.
     for (int round = 0; m.addedWhileUpdating && round < kMaxFreshRounds; ++round) {
         m.addedWhileUpdating = false;
-        for (size_t i = 0; i < m.elements.size(); ++i) {
-            ElementPtr el = m.elements[i];
-            m.stepElement(el, dt, true);
-        }
+        for (size_t i = 0; i < m.elements.size(); ++i) m.stepElement(m.elements[i].get(), dt, true);
     }
     m.updating = false;
     m.compact();
+    // Released last: dropping them may destroy nodes, which come back here.
+    std::vector<Record> released;
+    released.swap(m.released);
+    released.clear();
 }
 
 std::vector<const Action*> ActionManager::actionsOf(const Node* target) const {

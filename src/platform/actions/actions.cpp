@@ -253,7 +253,7 @@ ActionPtr ProgressFromTo::reverse() const {
     return create(duration_, to_, from_);
 }
 void ProgressFromTo::update(float t) {
-    if (auto* p = dynamic_cast<ProgressTimer*>(target_)) p->setPercentage(lerp(from_, to_, t));
+    if (auto* p = nodeCast<ProgressTimer>(target_)) p->setPercentage(lerp(from_, to_, t));
 }
 
 // ---- Animate ----
@@ -271,12 +271,12 @@ ActionPtr Animate::clone() const {
 }
 void Animate::startWithTarget(Node* t) {
     ActionInterval::startWithTarget(t);
-    auto* s = dynamic_cast<Sprite*>(t);
+    auto* s = nodeCast<Sprite>(t);
     original_ = s ? s->textureName() : std::string();
     lastFrame_ = -1;
 }
 void Animate::update(float t) {
-    auto* s = dynamic_cast<Sprite*>(target_);
+    auto* s = nodeCast<Sprite>(target_);
     if (!s || files_.empty()) return;
     // Frame k shows from k * delay; the small bias keeps exact boundaries on the later frame.
     const int n = int(files_.size());
@@ -287,7 +287,7 @@ void Animate::update(float t) {
 }
 void Animate::stop() {
     if (restore_ && !original_.empty()) {
-        if (auto* s = dynamic_cast<Sprite*>(target_)) s->setTexture(original_);
+        if (auto* s = nodeCast<Sprite>(target_)) s->setTexture(original_);
     }
     ActionInterval::stop();
 }

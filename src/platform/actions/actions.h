@@ -17,6 +17,7 @@ class MoveTo : public ActionInterval {
   public:
     static std::shared_ptr<MoveTo> create(float d, Vec2 to);
     ActionPtr clone() const override;
+    bool mayReachOut() const override { return false; }
     void startWithTarget(Node* t) override;
     void update(float t) override;
 
@@ -28,6 +29,7 @@ class MoveBy : public ActionInterval {
   public:
     static std::shared_ptr<MoveBy> create(float d, Vec2 delta);
     ActionPtr clone() const override;
+    bool mayReachOut() const override { return false; }
     ActionPtr reverse() const override;
     void startWithTarget(Node* t) override;
     void update(float t) override;
@@ -40,6 +42,7 @@ class JumpBy : public ActionInterval {
   public:
     static std::shared_ptr<JumpBy> create(float d, Vec2 delta, float height, int jumps);
     ActionPtr clone() const override;
+    bool mayReachOut() const override { return false; }
     ActionPtr reverse() const override;
     void startWithTarget(Node* t) override;
     void update(float t) override;
@@ -55,6 +58,7 @@ class ScaleTo : public ActionInterval {
     static std::shared_ptr<ScaleTo> create(float d, float s);
     static std::shared_ptr<ScaleTo> create(float d, float sx, float sy);
     ActionPtr clone() const override;
+    bool mayReachOut() const override { return false; }
     void startWithTarget(Node* t) override;
     void update(float t) override;
 
@@ -80,6 +84,7 @@ class RotateTo : public ActionInterval {
   public:
     static std::shared_ptr<RotateTo> create(float d, float degrees);
     ActionPtr clone() const override;
+    bool mayReachOut() const override { return false; }
     void startWithTarget(Node* t) override;
     void update(float t) override;
 
@@ -91,6 +96,7 @@ class RotateBy : public ActionInterval {
   public:
     static std::shared_ptr<RotateBy> create(float d, float degrees);
     ActionPtr clone() const override;
+    bool mayReachOut() const override { return false; }
     ActionPtr reverse() const override;
     void startWithTarget(Node* t) override;
     void update(float t) override;
@@ -103,6 +109,7 @@ class FadeTo : public ActionInterval {
   public:
     static std::shared_ptr<FadeTo> create(float d, uint8_t opacity);
     ActionPtr clone() const override;
+    bool mayReachOut() const override { return false; }
     void startWithTarget(Node* t) override;
     void update(float t) override;
 
@@ -128,6 +135,7 @@ class DelayTime : public ActionInterval {
   public:
     static std::shared_ptr<DelayTime> create(float d);
     ActionPtr clone() const override;
+    bool mayReachOut() const override { return false; }
     ActionPtr reverse() const override;
 };
 
@@ -136,6 +144,7 @@ class ProgressFromTo : public ActionInterval {
   public:
     static std::shared_ptr<ProgressFromTo> create(float d, float from, float to);
     ActionPtr clone() const override;
+    bool mayReachOut() const override { return false; }
     ActionPtr reverse() const override;
     void update(float t) override;
 
@@ -150,6 +159,7 @@ class Animate : public ActionInterval {
     static std::shared_ptr<Animate> create(const std::vector<std::string>& files, float delay,
                                            bool restoreOriginal = false);
     ActionPtr clone() const override;
+    bool mayReachOut() const override { return false; }
     void startWithTarget(Node* t) override;
     void update(float t) override;
     void stop() override;
@@ -172,6 +182,7 @@ class Sequence : public ActionInterval {
         return create(std::vector<FiniteTimeActionPtr>{actions...});
     }
     ActionPtr clone() const override;
+    bool mayReachOut() const override;
     ActionPtr reverse() const override;
     void startWithTarget(Node* t) override;
     void advanceTo(double seconds) override;
@@ -194,6 +205,7 @@ class Spawn : public ActionInterval {
         return create(std::vector<FiniteTimeActionPtr>{actions...});
     }
     ActionPtr clone() const override;
+    bool mayReachOut() const override;
     ActionPtr reverse() const override;
     void startWithTarget(Node* t) override;
     void advanceTo(double seconds) override;
@@ -211,6 +223,7 @@ class Repeat : public ActionInterval {
   public:
     static std::shared_ptr<Repeat> create(FiniteTimeActionPtr inner, unsigned times);
     ActionPtr clone() const override;
+    bool mayReachOut() const override;
     ActionPtr reverse() const override;
     void startWithTarget(Node* t) override;
     void advanceTo(double seconds) override;
@@ -230,6 +243,7 @@ class RepeatForever : public Action {
   public:
     static std::shared_ptr<RepeatForever> create(std::shared_ptr<ActionInterval> inner);
     ActionPtr clone() const override;
+    bool mayReachOut() const override;
     ActionPtr reverse() const override;
     void startWithTarget(Node* t) override;
     void step(float dt) override;
@@ -249,6 +263,7 @@ class EaseBackOut : public ActionInterval {
   public:
     static std::shared_ptr<EaseBackOut> create(std::shared_ptr<ActionInterval> inner);
     ActionPtr clone() const override;
+    bool mayReachOut() const override;
     void startWithTarget(Node* t) override;
     void update(float t) override;
     void stop() override;
@@ -263,6 +278,7 @@ class Show : public ActionInstant {
   public:
     static std::shared_ptr<Show> create();
     ActionPtr clone() const override;
+    bool mayReachOut() const override { return false; }
     ActionPtr reverse() const override;
     void update(float) override;
 };
@@ -271,7 +287,17 @@ class Hide : public ActionInstant {
   public:
     static std::shared_ptr<Hide> create();
     ActionPtr clone() const override;
+    bool mayReachOut() const override { return false; }
     ActionPtr reverse() const override;
+    void update(float) override;
+};
+
+// Takes the node out of its parent for good (its actions and timers end; it is released when
+// nothing else holds it): for what is shown a while and then never again.
+class RemoveSelf : public ActionInstant {
+  public:
+    static std::shared_ptr<RemoveSelf> create();
+    ActionPtr clone() const override;
     void update(float) override;
 };
 
@@ -279,6 +305,7 @@ class Place : public ActionInstant {
   public:
     static std::shared_ptr<Place> create(Vec2 p);
     ActionPtr clone() const override;
+    bool mayReachOut() const override { return false; }
     void update(float) override;
 
   private:
@@ -311,6 +338,7 @@ class SetTexture : public ActionInstant {
   public:
     static std::shared_ptr<SetTexture> create(const std::string& file);
     ActionPtr clone() const override;
+    bool mayReachOut() const override { return false; }
     void update(float) override;
 
   private:

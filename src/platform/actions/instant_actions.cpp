@@ -33,6 +33,16 @@ void Hide::update(float) {
     if (target_) target_->setVisible(false);
 }
 
+std::shared_ptr<RemoveSelf> RemoveSelf::create() {
+    return std::make_shared<RemoveSelf>();
+}
+ActionPtr RemoveSelf::clone() const {
+    return create();
+}
+void RemoveSelf::update(float) {
+    if (target_) target_->removeFromParent(true);
+}
+
 std::shared_ptr<Place> Place::create(Vec2 p) {
     auto a = std::make_shared<Place>();
     a->p_ = p;
@@ -79,7 +89,7 @@ ActionPtr SetTexture::clone() const {
     return create(file_);
 }
 void SetTexture::update(float) {
-    if (auto* s = dynamic_cast<Sprite*>(target_)) s->setTexture(file_);
+    if (auto* s = nodeCast<Sprite>(target_)) s->setTexture(file_);
 }
 
 }  // namespace eng

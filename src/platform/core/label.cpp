@@ -7,6 +7,7 @@
 namespace eng {
 
 Label::Label() {
+    addKind(kKind);
     anchor_ = {0.5f, 0.5f};
 }
 

@@ -17,6 +17,7 @@ class TextMeasurer {
 
 class Label : public Node {
   public:
+    static constexpr NodeKind kKind = NodeKind::Label;
     Label();
     static std::shared_ptr<Label> create(const std::string& text, const std::string& font,
                                          float fontSize);

@@ -9,6 +9,7 @@
 namespace eng {
 
 Layer::Layer() {
+    addKind(kKind);
     ignoreAnchorForPosition_ = true;
     anchor_ = {0.5f, 0.5f};
     contentSize_ = kDesignSize;
@@ -69,6 +70,7 @@ void Layer::onExit() {
 }
 
 Scene::Scene() {
+    addKind(kKind);
     ignoreAnchorForPosition_ = true;
     anchor_ = {0.5f, 0.5f};
     contentSize_ = kDesignSize;
@@ -77,7 +79,7 @@ Scene::Scene() {
 const char* Scene::layerClassName() const {
     const Node* first = nullptr;
     for (const NodePtr& c : getChildren()) {
-        if (!dynamic_cast<const Layer*>(c.get())) continue;
+        if (!nodeCast<Layer>(c.get())) continue;
         if (!first || c->getOrderOfArrival() < first->getOrderOfArrival()) first = c.get();
     }
     return first ? first->className() : className();

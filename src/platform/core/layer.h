@@ -12,6 +12,7 @@ class FieldInspector;
 
 class Layer : public Node {
   public:
+    static constexpr NodeKind kKind = NodeKind::Layer;
     Layer();
     ~Layer() override;
     static std::shared_ptr<Layer> create() { return std::make_shared<Layer>(); }
@@ -50,6 +51,7 @@ class Layer : public Node {
 
 class Scene : public Node {
   public:
+    static constexpr NodeKind kKind = NodeKind::Scene;
     Scene();
     static std::shared_ptr<Scene> create() { return std::make_shared<Scene>(); }
     const char* className() const override { return "Scene"; }

@@ -22,6 +22,7 @@ void MenuItem::activate() {
 }
 
 MenuItemImage::MenuItemImage() {
+    addKind(kKind);
     anchor_ = {0.5f, 0.5f};
 }
 
@@ -68,7 +69,9 @@ void MenuItemImage::draw(Renderer& renderer, const AffineTransform& toWorld) {
 
 // ---- menu ----
 
-Menu::Menu() = default;
+Menu::Menu() {
+    addKind(kKind);
+}
 
 std::shared_ptr<Menu> Menu::create() {
     return std::make_shared<Menu>();
@@ -85,7 +88,7 @@ MenuItem* Menu::itemForWorldPoint(Vec2 world) const {
     const Vec2 local = convertToNodeSpace(world);
     const std::vector<NodePtr>& kids = getChildren();
     for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
-        auto* item = dynamic_cast<MenuItem*>(it->get());
+        auto* item = nodeCast<MenuItem>(it->get());
         if (!item || !item->isEnabled() || !item->isShown()) continue;
         if (item->rect().containsPoint(local)) return item;
     }
@@ -108,7 +111,7 @@ void Menu::touchMoved(Vec2 world) {
     MenuItem* item = itemForWorldPoint(world);
     std::shared_ptr<Node> held = held_.lock();
     if (item == held.get()) return;
-    if (auto* old = dynamic_cast<MenuItem*>(held.get())) old->unselected();
+    if (auto* old = nodeCast<MenuItem>(held.get())) old->unselected();
     held_.reset();
     if (item) {
         held_ = item->weak_from_this();
@@ -121,7 +124,7 @@ void Menu::touchEnded(Vec2 world) {
     tracking_ = false;
     std::shared_ptr<Node> held = held_.lock();
     held_.reset();
-    auto* item = dynamic_cast<MenuItem*>(held.get());
+    auto* item = nodeCast<MenuItem>(held.get());
     if (!item) return;
     item->unselected();
     if (itemForWorldPoint(world) == item) item->activate();
@@ -131,7 +134,7 @@ void Menu::touchCancelled() {
     tracking_ = false;
     std::shared_ptr<Node> held = held_.lock();
     held_.reset();
-    if (auto* item = dynamic_cast<MenuItem*>(held.get())) item->unselected();
+    if (auto* item = nodeCast<MenuItem>(held.get())) item->unselected();
 }
 
 void Menu::onEnter() {

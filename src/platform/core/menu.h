@@ -17,6 +17,8 @@ using MenuCallback = std::function<void(MenuItem*)>;
 
 class MenuItem : public Node {
   public:
+    static constexpr NodeKind kKind = NodeKind::MenuItem;
+    MenuItem() { addKind(kKind); }
     const char* className() const override { return "MenuItem"; }
     void setCallback(MenuCallback cb) { callback_ = std::move(cb); }
     void setEnabled(bool e);
@@ -36,6 +38,7 @@ class MenuItem : public Node {
 
 class MenuItemImage : public MenuItem {
   public:
+    static constexpr NodeKind kKind = NodeKind::MenuItemImage;
     MenuItemImage();
     // Selected and disabled images may be empty: the normal image is shown instead.
     static std::shared_ptr<MenuItemImage> create(const std::string& normal,
@@ -61,6 +64,7 @@ using MenuItemImagePtr = std::shared_ptr<MenuItemImage>;
 
 class Menu : public Layer {
   public:
+    static constexpr NodeKind kKind = NodeKind::Menu;
     Menu();
     static std::shared_ptr<Menu> create();
     static std::shared_ptr<Menu> create(const std::vector<MenuItemPtr>& items);

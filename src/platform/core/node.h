@@ -23,6 +23,23 @@ using ActionPtr = std::shared_ptr<Action>;
 using TimerCallback = std::function<void(float)>;
 inline constexpr unsigned kRepeatForever = 0xffffffffu;
 
+// The engine's kinds of node, so that code telling them apart (every frame, often) needs no
+// run-time type lookup. A class adds its kind in its constructor; subclasses keep their bases'.
+enum class NodeKind : uint32_t {
+    Sprite = 1u << 0,
+    Label = 1u << 1,
+    Layer = 1u << 2,
+    Scene = 1u << 3,
+    Menu = 1u << 4,
+    MenuItem = 1u << 5,
+    MenuItemImage = 1u << 6,
+    ProgressTimer = 1u << 7,
+    Skeleton = 1u << 8,
+    Particles = 1u << 9,
+    Transition = 1u << 10,
+    RenderTexture = 1u << 11,
+};
+
 // Engine-wide design size: layers, scenes and menus take it as their content size.
 inline constexpr Size kDesignSize{768.f, 1024.f};
 
@@ -38,6 +55,8 @@ class Node : public std::enable_shared_from_this<Node> {
     // Name of the node's class as the driver reports it ("Sprite", "Hall", ...).
     virtual const char* className() const { return "Node"; }
     uint64_t id() const { return id_; }
+    // It is of that kind (or of a class derived from it).
+    bool isKind(NodeKind k) const { return (kinds_ & static_cast<uint32_t>(k)) != 0; }
 
     // ---- tree ----
     void addChild(const NodePtr& child);
@@ -159,6 +178,8 @@ class Node : public std::enable_shared_from_this<Node> {
     virtual void cleanup();
 
   protected:
+    void addKind(NodeKind k) { kinds_ |= static_cast<uint32_t>(k); }
+
     // Sizes that game code and backends need when drawing.
     Vec2 position_;
     Vec2 anchor_{0.f, 0.f};
@@ -175,6 +196,7 @@ class Node : public std::enable_shared_from_this<Node> {
     void sortChildren() const;
 
     uint64_t id_;
+    uint32_t kinds_ = 0;
     Node* parent_ = nullptr;
     mutable std::vector<NodePtr> children_;
     mutable bool childrenDirty_ = false;
@@ -187,5 +209,15 @@ class Node : public std::enable_shared_from_this<Node> {
     bool running_ = false;
     bool paused_ = false;
 };
+
+// The node as a T (a class naming its kind as T::kKind), or null when it is not one.
+template <class T>
+T* nodeCast(Node* n) {
+    return n && n->isKind(T::kKind) ? static_cast<T*>(n) : nullptr;
+}
+template <class T>
+const T* nodeCast(const Node* n) {
+    return n && n->isKind(T::kKind) ? static_cast<const T*>(n) : nullptr;
+}
 
 }  // namespace eng

@@ -9,6 +9,7 @@
 namespace eng {
 
 ProgressTimer::ProgressTimer() {
+    addKind(kKind);
     anchor_ = {0.5f, 0.5f};
 }
 

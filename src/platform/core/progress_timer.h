@@ -7,6 +7,7 @@ namespace eng {
 
 class ProgressTimer : public Node {
   public:
+    static constexpr NodeKind kKind = NodeKind::ProgressTimer;
     ProgressTimer();
     static std::shared_ptr<ProgressTimer> create(const SpritePtr& sprite);
     const char* className() const override { return "ProgressTimer"; }

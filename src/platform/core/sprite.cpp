@@ -6,6 +6,7 @@
 namespace eng {
 
 Sprite::Sprite() {
+    addKind(kKind);
     anchor_ = {0.5f, 0.5f};
 }
 

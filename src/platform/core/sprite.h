@@ -11,6 +11,7 @@ namespace eng {
 
 class Sprite : public Node {
   public:
+    static constexpr NodeKind kKind = NodeKind::Sprite;
     Sprite();
     // A sprite of the named image (a placeholder when it cannot be read). Never null.
     static std::shared_ptr<Sprite> create(const std::string& file);

@@ -45,4 +45,10 @@ TexturePtr TextureCache::addImageData(const std::string& name, std::string bytes
     return tex;
 }
 
+void TextureCache::releaseUnusedPixels() {
+    for (auto& [name, texture] : cache_) {
+        if (texture.use_count() == 1) texture->backend.reset();
+    }
+}
+
 }  // namespace eng

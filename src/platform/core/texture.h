@@ -47,6 +47,9 @@ class TextureCache {
     TexturePtr addImageData(const std::string& name, std::string bytes);
     // Forgets every entry; textures still held by nodes stay alive with them.
     void removeAllTextures() { cache_.clear(); }
+    // Lets go of the back-end pixels of every texture no node holds (they are decoded again
+    // when next drawn): a scene that went leaves no decoded images behind.
+    void releaseUnusedPixels();
     size_t size() const { return cache_.size(); }
     void setSource(ImageSource* s) { source_ = s; }
 

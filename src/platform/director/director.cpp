@@ -23,7 +23,7 @@ void Director::shutdown() {
     stack.swap(stack_);
     running_.reset();
     if (running && running->isRunning()) running->onExit();
-    if (auto* t = dynamic_cast<TransitionFade*>(running.get())) {
+    if (auto* t = nodeCast<TransitionFade>(running.get())) {
         if (t->inScene() && t->inScene()->isRunning()) t->inScene()->onExit();
         if (t->inScene()) t->inScene()->cleanup();
         t->finish();
@@ -81,7 +81,7 @@ void Director::popScene() {
 }
 
 Scene* Director::getCurrentScene() const {
-    if (auto* t = dynamic_cast<TransitionFade*>(running_.get())) {
+    if (auto* t = nodeCast<TransitionFade>(running_.get())) {
         if (!t->isFinished() && t->inScene()) return t->inScene().get();
     }
     return running_.get();
@@ -91,7 +91,7 @@ namespace {
 
 // The scene a transition hands the stage to; any other scene stands for itself.
 Scene* shownAfter(Scene* s) {
-    auto* t = dynamic_cast<TransitionFade*>(s);
+    auto* t = nodeCast<TransitionFade>(s);
     return t && t->inScene() ? t->inScene().get() : s;
 }
 
@@ -128,7 +128,7 @@ Scene* Director::getUpcomingScene() const {
 }
 
 bool Director::isInTransition() const {
-    auto* t = dynamic_cast<TransitionFade*>(running_.get());
+    auto* t = nodeCast<TransitionFade>(running_.get());
     return t && !t->isFinished();
 }
 
@@ -190,9 +190,9 @@ void Director::replaceRunning(const ScenePtr& scene) {
     ScenePtr old = running_;
     stack_.back() = scene;
     running_ = scene;
-    if (auto* t = dynamic_cast<TransitionFade*>(scene.get())) {
-        // The fade pauses the old scene and starts the new one itself; the old one is
-        // released when the fade ends.
+    if (auto* t = nodeCast<TransitionFade>(scene.get())) {
+        // The fade starts the new scene itself; the old one plays on until the fade ends and
+        // is released then.
         t->setOutScene(old);
         scene->onEnter();
         return;
@@ -208,7 +208,7 @@ void Director::releaseSuspended(const ScenePtr& keep) {
     // Out of the stack first, so nothing the clean-up sets off can reach them through it.
     std::vector<ScenePtr> beneath(stack_.begin(), stack_.end() - 1);
     stack_.erase(stack_.begin(), stack_.end() - 1);
-    const auto* fade = dynamic_cast<const TransitionFade*>(keep.get());
+    const auto* fade = nodeCast<TransitionFade>(keep.get());
     for (const ScenePtr& s : beneath) {
         // A scene that is also on top, or is brought back there, stays whole.
         if (s == running_ || s == keep || (fade && s == fade->inScene())) continue;
@@ -218,13 +218,13 @@ void Director::releaseSuspended(const ScenePtr& keep) {
 }
 
 void Director::endTransitionNow() {
-    if (auto* t = dynamic_cast<TransitionFade*>(running_.get())) {
+    if (auto* t = nodeCast<TransitionFade>(running_.get())) {
         if (!t->isFinished()) finishTransition(t->inScene());
     }
 }
 
 void Director::finishTransition(const ScenePtr& incoming) {
-    auto* t = dynamic_cast<TransitionFade*>(running_.get());
+    auto* t = nodeCast<TransitionFade>(running_.get());
     if (!t || t->isFinished()) return;
     ScenePtr transition = running_;  // alive until the end of this call
     ScenePtr in = incoming ? incoming : t->inScene();
@@ -272,7 +272,10 @@ bool Director::mainLoop() {
     engine_.store().flushPending();
     // A scene let go of is freed by the end of the next frame (the action manager drops its
     // last hold on the nodes in its update); then its pages go back to the system.
-    if (trimAfterFrames_ > 0 && --trimAfterFrames_ == 0) returnFreeMemory();
+    if (trimAfterFrames_ > 0 && --trimAfterFrames_ == 0) {
+        engine_.textures().releaseUnusedPixels();
+        returnFreeMemory();
+    }
     ++frames_;
     time_ = timeBase_ + static_cast<double>(frames_ - frameBase_) * interval_;
     engine_.scheduler().setCurrentFrame(frames_);

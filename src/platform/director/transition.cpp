@@ -31,9 +31,9 @@ float TransitionFade::progress() const {
 
 void TransitionFade::onEnter() {
     Scene::onEnter();
-    // The outgoing scene stops (timers, actions, input) at once; the incoming one runs from
+    // The player still sees the outgoing scene for the first half, so it plays on (it takes no
+    // input: the dispatcher holds it back while a transition runs); the incoming one runs from
     // the first frame of the fade.
-    if (out_ && out_->isRunning()) out_->onExit();
     if (in_ && !in_->isRunning()) in_->onEnter();
     if (!clock_) {
         clock_ = DelayTime::create(duration_);
@@ -56,8 +56,11 @@ void TransitionFade::finish() {
     finished_ = true;
     // A fade into the scene that was already shown hands that same scene back: it stays on
     // stage, so its timers and actions must not be ended.
-    if (out_ && out_ != in_) out_->cleanup();
+    ScenePtr out = std::move(out_);
     out_.reset();
+    if (!out || out == in_) return;
+    if (out->isRunning()) out->onExit();
+    out->cleanup();
 }
 
 void TransitionFade::draw(Renderer& renderer, const AffineTransform&) {

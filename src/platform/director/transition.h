@@ -1,7 +1,8 @@
 // Fade transition: the outgoing scene fades to a colour (black) over the first half, the
 // incoming one in from it over the second half. The incoming scene is on stage (its timers and
-// actions run) from the transition's start; the outgoing one is paused and released at the end.
-// No input is dispatched while it runs.
+// actions run) from the transition's start; the outgoing one plays on as it was (running, or
+// standing still if it already was) and leaves the stage and is released at the end. No input
+// is dispatched while it runs.
 #pragma once
 
 #include "platform/core/layer.h"
@@ -12,6 +13,8 @@ class DelayTime;
 
 class TransitionFade : public Scene {
   public:
+    static constexpr NodeKind kKind = NodeKind::Transition;
+    TransitionFade() { addKind(kKind); }
     static std::shared_ptr<TransitionFade> create(float duration, const ScenePtr& scene,
                                                   Color3B color = kBlack);
     const char* className() const override { return "TransitionFade"; }
@@ -30,7 +33,8 @@ class TransitionFade : public Scene {
     void onExit() override;
     void draw(Renderer& renderer, const AffineTransform& toWorld) override;
 
-    // Called by the director when the fade ends (or is cut short): releases the outgoing scene.
+    // Called by the director when the fade ends (or is cut short): the outgoing scene leaves
+    // the stage and is released.
     void finish();
     bool isFinished() const { return finished_; }
 

@@ -52,7 +52,7 @@ void collectMenusTopFirst(Node& n, std::vector<std::shared_ptr<Node>>& out) {
         ++firstNonNegative;
     }
     for (size_t i = kids.size(); i-- > firstNonNegative;) collectMenusTopFirst(*kids[i], out);
-    if (dynamic_cast<Menu*>(&n)) {
+    if (nodeCast<Menu>(&n)) {
         if (std::shared_ptr<Node> self = n.weak_from_this().lock()) out.push_back(std::move(self));
     }
     for (size_t i = firstNonNegative; i-- > 0;) collectMenusTopFirst(*kids[i], out);

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <optional>
 
 #include "platform/engine.h"
 #include "platform/particles/particle_texture.h"
@@ -33,26 +35,72 @@ AffineTransform placeAt(Vec2 p, float degrees) {
     return {cs, -sn, sn, cs, p.x, p.y};
 }
 
+// An emitter file as read and checked, with its texture: bursts come by the dozen from a few
+// files, so each file is read once (again only when it changes on disk).
+struct Definition {
+    std::string path;  // the asset's full path
+    std::filesystem::file_time_type written;
+    std::uintmax_t bytes = 0;
+    std::optional<EmitterConfig> config;
+    std::string error, note;
+    const TextureCache* textures = nullptr;  // whose texture it is
+    TexturePtr texture;
+};
+
+const Definition& definitionOf(Engine& engine, const std::string& file) {
+    constexpr size_t kKept = 32;  // files; a scene uses a handful
+    static std::vector<Definition> kept;
+    const std::string path = engine.assetPath(file);
+    std::error_code ec;
+    const auto written = std::filesystem::last_write_time(path, ec);
+    const std::uintmax_t bytes = ec ? 0 : std::filesystem::file_size(path, ec);
+    auto it =
+        std::find_if(kept.begin(), kept.end(), [&](const Definition& d) { return d.path == path; });
+    const bool fresh = it != kept.end() && !ec && it->written == written && it->bytes == bytes;
+    if (!fresh) {
+        if (it == kept.end()) {
+            if (kept.size() >= kKept) kept.erase(kept.begin());
+            it = kept.emplace(kept.end());
+        }
+        *it = Definition{};
+        // An entry for a file that cannot be looked at is made again next time.
+        it->path = ec ? std::string() : path;
+        it->written = written;
+        it->bytes = bytes;
+        it->config = EmitterConfig::load(file, it->error, &it->note);
+    }
+    if (it->config && it->textures != &engine.textures()) {
+        it->textures = &engine.textures();
+        it->texture = loadEmitterTexture(*it->config, file);
+    }
+    return *it;
+}
+
 }  // namespace
 
-ParticleSystem::ParticleSystem() = default;
+ParticleSystem::ParticleSystem() {
+    addKind(kKind);
+}
 ParticleSystem::~ParticleSystem() = default;
 
 std::shared_ptr<ParticleSystem> ParticleSystem::create(const std::string& file) {
     auto sys = std::make_shared<ParticleSystem>();
     Engine& engine = Engine::current();
-    std::string error;
-    std::string note;
-    std::optional<EmitterConfig> config = EmitterConfig::load(file, error, &note);
-    if (!config) {
-        engine.platform().log("ParticleSystem: cannot load %s: %s", file.c_str(), error.c_str());
+    const Definition& def = definitionOf(engine, file);
+    if (!def.config) {
+        engine.platform().log("ParticleSystem: cannot load %s: %s", file.c_str(),
+                              def.error.c_str());
         return sys;
     }
-    if (!note.empty()) engine.platform().log("ParticleSystem: %s: %s", file.c_str(), note.c_str());
-    sys->config_ = std::move(*config);
+    if (!def.note.empty())
+        engine.platform().log("ParticleSystem: %s: %s", file.c_str(), def.note.c_str());
+    sys->config_ = *def.config;
     sys->empty_ = false;
-    sys->texture_ = loadEmitterTexture(sys->config_, file);
+    sys->texture_ = def.texture;
     sys->particles_.reserve(static_cast<size_t>(sys->config_.maxParticles));
+    const EmitterConfig& c = sys->config_;
+    sys->pullsOrPushes_ = c.radialAccel != 0.f || c.radialAccelVariance != 0.f ||
+                          c.tangentialAccel != 0.f || c.tangentialAccelVariance != 0.f;
     sys->active_ = true;
     ParticleSystem* self = sys.get();  // the timer dies with the node
     sys->schedule(
@@ -83,31 +131,19 @@ void ParticleSystem::update(float dt) {
     if (empty_) return;
     // Hidden, its particles still age, die and are born as ever (the same draws from the random
     // source), but nobody sees them move: their motion is not worked out.
-    const bool seen = isShown();
-    for (size_t i = 0; i < particles_.size();) {
-        Particle& p = particles_[i];
-        p.timeToLive -= dt;
-        if (p.timeToLive <= kLifeEpsilon) {
-            p = particles_.back();
-            particles_.pop_back();
-            continue;
-        }
-        if (!seen) {
-            ++i;
-            continue;
-        }
-        if (config_.mode == EmitterConfig::Mode::Radius) {
-            moveRadius(p, dt);
-        } else {
-            moveGravity(p, dt);
-        }
-        p.color.r += p.deltaColor.r * dt;
-        p.color.g += p.deltaColor.g * dt;
-        p.color.b += p.deltaColor.b * dt;
-        p.color.a += p.deltaColor.a * dt;
-        p.size = std::max(0.f, p.size + p.deltaSize * dt);
-        p.rotation += p.deltaRotation * dt;
-        ++i;
+    // One pass over the particles, its motion chosen once for all of them.
+    if (!isShown()) {
+        age<false>(dt, [](Particle&) {});
+    } else if (config_.mode == EmitterConfig::Mode::Radius) {
+        age<true>(dt, [dt](Particle& p) { moveRadius(p, dt); });
+    } else if (pullsOrPushes_) {
+        age<true>(dt, [this, dt](Particle& p) { moveGravity(p, dt); });
+    } else {
+        const Vec2 pull = config_.gravity * dt;
+        age<true>(dt, [pull, dt](Particle& p) {
+            p.velocity = p.velocity + pull;
+            p.pos = p.pos + p.velocity * dt;
+        });
     }
     if (active_) {
         const size_t max = static_cast<size_t>(config_.maxParticles);
@@ -126,6 +162,30 @@ void ParticleSystem::update(float dt) {
         if (config_.duration >= 0.f && elapsed_ >= config_.duration) stopSystem();
     }
     finishIfDone();
+}
+
+// A hidden system's particles age, die and are born as ever, but do not move or change
+// their look (kMoves false).
+template <bool kMoves, class Move>
+void ParticleSystem::age(float dt, Move move) {
+    for (size_t i = 0; i < particles_.size();) {
+        Particle& p = particles_[i];
+        p.timeToLive -= dt;
+        if (p.timeToLive <= kLifeEpsilon) {
+            p = particles_.back();
+            particles_.pop_back();
+            continue;
+        }
+        ++i;
+        if (!kMoves) continue;
+        move(p);
+        p.color.r += p.deltaColor.r * dt;
+        p.color.g += p.deltaColor.g * dt;
+        p.color.b += p.deltaColor.b * dt;
+        p.color.a += p.deltaColor.a * dt;
+        p.size = std::max(0.f, p.size + p.deltaSize * dt);
+        p.rotation += p.deltaRotation * dt;
+    }
 }
 
 // Gravity, plus the pull away from the origin and the push around it, both along the

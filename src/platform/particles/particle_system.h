@@ -16,6 +16,7 @@ namespace eng {
 
 class ParticleSystem : public Node {
   public:
+    static constexpr NodeKind kKind = NodeKind::Particles;
     // Where living particles stay when the system (or its parent) moves afterwards.
     enum class PositionType {
         Free,      // in world space, where they were emitted
@@ -88,6 +89,8 @@ class ParticleSystem : public Node {
         float radius = 0, deltaRadius = 0;  // design units, per second
     };
 
+    template <bool kMoves, class Move>
+    void age(float dt, Move move);
     void moveGravity(Particle& p, float dt) const;
     static void moveRadius(Particle& p, float dt);
 
@@ -99,6 +102,7 @@ class ParticleSystem : public Node {
     std::vector<Particle> particles_;
     PositionType positionType_ = PositionType::Free;
     bool empty_ = true;
+    bool pullsOrPushes_ = false;  // radial or tangential acceleration: the full motion
     bool active_ = false;
     bool autoRemove_ = false;
     bool removalPosted_ = false;

@@ -7,6 +7,7 @@
 namespace eng {
 
 RenderTexture::RenderTexture() : texture_(std::make_shared<Texture>()) {
+    addKind(kKind);
     anchor_ = {0.5f, 0.5f};
 }
 

@@ -14,6 +14,7 @@ namespace eng {
 
 class RenderTexture : public Node {
   public:
+    static constexpr NodeKind kKind = NodeKind::RenderTexture;
     RenderTexture();
     // An image of width x height pixels (= design units), transparent to begin with.
     static std::shared_ptr<RenderTexture> create(int width, int height);

@@ -1,5 +1,7 @@
-// What nodes need from a drawing back-end. The null renderer (this base class) draws nothing;
-// the SDL renderer draws into a window or an off-screen surface, and into render targets.
+// What nodes need from a drawing back-end. The null renderer draws nothing (and says so, so the
+// frame skips the tree walk); the SDL renderer draws into a window or an off-screen surface,
+// and into render targets. This base class takes every call and does nothing with it, for
+// renderers that only note what they are given.
 #pragma once
 
 #include <cstddef>
@@ -82,6 +84,12 @@ class Renderer {
     virtual bool saveTextureAsPng(Texture& /*target*/, const std::string& /*path*/) {
         return false;
     }
+};
+
+// Headless frames without pictures: nothing is ever drawn.
+class NullRenderer final : public Renderer {
+  public:
+    bool isDrawing() const override { return false; }
 };
 
 // Draws a node tree in drawing order (z < 0 children before the parent, the rest after),

@@ -1,6 +1,8 @@
-// Scheduler: keyed timers per target, targets in the order they first scheduled. During an
-// update timers are only appended or marked dead, and every callback runs with its timer and
-// its target held, so a callback may unschedule itself, schedule more, or remove its node.
+// Scheduler: keyed timers per target, targets in the order they first scheduled, each found
+// through a map. During an update timers are only appended or marked dead and nothing is
+// released until it ends, and every callback runs with its target held, so a callback may
+// unschedule itself, schedule more, or remove its node. Dead targets leave the list in one
+// sweep once they are many, so taking down n nodes costs time in proportion to n.
 #include "platform/scheduler/scheduler.h"
 
 #include <algorithm>
@@ -29,28 +31,33 @@ struct Timer {
     // the way an action's first step applies t = 0.
     bool skipFirst = false;
 };
-using TimerPtr = std::shared_ptr<Timer>;
+// Heap-held: a callback may add timers to its own target while it runs.
+using TimerPtr = std::unique_ptr<Timer>;
 
 struct Target {
     Node* node = nullptr;
     std::weak_ptr<Node> weak;
     bool paused = false;
     bool dead = false;
+    bool hasDead = false;  // some timer is dead
     std::vector<TimerPtr> timers;
 };
-using TargetPtr = std::shared_ptr<Target>;
 
 }  // namespace
 
 struct Scheduler::Impl {
-    std::vector<TargetPtr> targets;
-    std::unordered_map<const Node*, TargetPtr> byNode;
+    // Owned here; a dead target stays (skipped) until the next sweep of the list.
+    std::vector<std::unique_ptr<Target>> targets;
+    std::unordered_map<const Node*, Target*> byNode;
+    size_t deadTargets = 0;
     uint64_t frame = 0;
     bool updating = false;
+    // Timers dropped during an update; released once it is over.
+    std::vector<TimerPtr> released;
 
     Target* find(const Node* n) const {
         auto it = byNode.find(n);
-        return it == byNode.end() ? nullptr : it->second.get();
+        return it == byNode.end() ? nullptr : it->second;
     }
 
     Timer* findTimer(Target* t, const std::string& key) const {
@@ -60,37 +67,60 @@ struct Scheduler::Impl {
         return nullptr;
     }
 
-    void sweep(Target* t) {
-        if (updating) return;
-        std::erase_if(t->timers, [](const TimerPtr& tm) { return tm->dead; });
-        if (t->timers.empty()) {
-            byNode.erase(t->node);
-            std::erase_if(targets, [t](const TargetPtr& p) { return p.get() == t; });
-        }
+    void retire(Target* t) {
+        byNode.erase(t->node);
+        // Let go of the node's memory now, while it is at hand, not in the later sweep.
+        t->weak.reset();
+        t->dead = true;
+        ++deadTargets;
     }
 
-    static void fire(Timer& tm) {
+    // Dead targets go once they are as many as the living.
+    void sweepList() {
+        if (updating || deadTargets == 0 || deadTargets * 2 < targets.size()) return;
+        std::erase_if(targets, [](const std::unique_ptr<Target>& t) { return t->dead; });
+        deadTargets = 0;
+    }
+
+    void sweepTimers(Target* t) {
+        if (t->hasDead) {
+            t->hasDead = false;
+            std::erase_if(t->timers, [](const TimerPtr& tm) { return tm->dead; });
+        }
+        if (t->timers.empty()) retire(t);
+    }
+
+    void sweep(Target* t) {
+        if (updating) return;
+        sweepTimers(t);
+        sweepList();
+    }
+
+    static void fire(Target& t, Timer& tm) {
         const float since = float(tm.sinceLast);
         tm.sinceLast = 0;
         ++tm.fired;
         // Gone before the last call, so the callback may schedule the same key anew.
-        if (tm.repeat != kRepeatForever && tm.fired > tm.repeat) tm.dead = true;
+        if (tm.repeat != kRepeatForever && tm.fired > tm.repeat) {
+            tm.dead = true;
+            t.hasDead = true;
+        }
         tm.fn(since);
     }
 
-    static void tick(Timer& tm, float dt) {
+    static void tick(Target& t, Timer& tm, float dt) {
         tm.elapsed += double(dt);
         tm.sinceLast += double(dt);
         if (tm.useDelay) {
             if (tm.elapsed + kEpsilon < double(tm.delay)) return;
             tm.elapsed -= double(tm.delay);
             tm.useDelay = false;
-            fire(tm);
+            fire(t, tm);
             return;
         }
         if (tm.interval <= 0.f) {
             tm.elapsed = 0;
-            fire(tm);
+            fire(t, tm);
             return;
         }
         if (tm.elapsed + kEpsilon < double(tm.interval)) return;
@@ -98,21 +128,26 @@ struct Scheduler::Impl {
         // fire once per frame.
         tm.elapsed -= double(tm.interval);
         if (tm.elapsed >= double(tm.interval)) tm.elapsed = 0;
-        fire(tm);
+        fire(t, tm);
     }
 
     void compact() {
-        std::vector<TargetPtr> keep;
-        keep.reserve(targets.size());
-        for (TargetPtr& t : targets) {
-            std::erase_if(t->timers, [](const TimerPtr& tm) { return tm->dead; });
-            if (!t->dead && !t->timers.empty()) {
-                keep.push_back(std::move(t));
-            } else if (!t->dead) {
-                byNode.erase(t->node);
-            }
+        for (const std::unique_ptr<Target>& t : targets) {
+            if (!t->dead) sweepTimers(t.get());
         }
-        targets.swap(keep);
+        sweepList();
+    }
+
+    // Takes the target's timers out, to be released by the caller (or after the update).
+    std::vector<TimerPtr> takeTimers(Target* t) {
+        std::vector<TimerPtr> out;
+        out.swap(t->timers);
+        for (const TimerPtr& tm : out) tm->dead = true;
+        if (updating) {
+            for (TimerPtr& tm : out) released.push_back(std::move(tm));
+            out.clear();
+        }
+        return out;
     }
 };
 
@@ -128,20 +163,20 @@ void Scheduler::schedule(Node* target, const std::string& key, TimerCallback fn,
     Impl& m = *impl_;
     Target* t = m.find(target);
     if (!t) {
-        auto nt = std::make_shared<Target>();
+        auto nt = std::make_unique<Target>();
         nt->node = target;
         nt->weak = target->weak_from_this();
         nt->paused = paused;
-        m.byNode.emplace(target, nt);
-        m.targets.push_back(nt);
         t = nt.get();
+        m.byNode.emplace(target, t);
+        m.targets.push_back(std::move(nt));
     }
     if (Timer* existing = m.findTimer(t, key)) {
         // Same key again: the pending timer keeps its time; only the interval changes.
         existing->interval = std::max(0.f, interval);
         return;
     }
-    auto tm = std::make_shared<Timer>();
+    auto tm = std::make_unique<Timer>();
     tm->key = key;
     tm->fn = std::move(fn);
     tm->interval = std::max(0.f, interval);
@@ -158,30 +193,32 @@ void Scheduler::unschedule(Node* target, const std::string& key) {
     if (!t) return;
     if (Timer* tm = impl_->findTimer(t, key)) {
         tm->dead = true;
+        t->hasDead = true;
         impl_->sweep(t);
     }
 }
 
 void Scheduler::unscheduleAllForTarget(Node* target) {
     Impl& m = *impl_;
-    auto it = m.byNode.find(target);
-    if (it == m.byNode.end()) return;
-    TargetPtr t = it->second;
-    m.byNode.erase(it);
-    t->dead = true;
+    Target* t = m.find(target);
+    if (!t) return;
+    m.retire(t);
     // Callbacks may own nodes: release them only once our structures are consistent.
-    std::vector<TimerPtr> dropped;
-    dropped.swap(t->timers);
-    for (const TimerPtr& tm : dropped) tm->dead = true;
-    if (!m.updating) std::erase_if(m.targets, [&](const TargetPtr& p) { return p == t; });
+    std::vector<TimerPtr> dropped = m.takeTimers(t);
+    m.sweepList();
     dropped.clear();
 }
 
 void Scheduler::unscheduleAll() {
-    std::vector<TargetPtr> dropped;
-    dropped.swap(impl_->targets);
-    impl_->byNode.clear();
-    for (const TargetPtr& t : dropped) t->dead = true;
+    Impl& m = *impl_;
+    std::vector<TimerPtr> dropped;
+    for (const std::unique_ptr<Target>& t : m.targets) {
+        if (t->dead) continue;
+        m.retire(t.get());
+        for (TimerPtr& tm : m.takeTimers(t.get())) dropped.push_back(std::move(tm));
+    }
+    m.byNode.clear();
+    m.sweepList();
     dropped.clear();
 }
 
@@ -211,9 +248,10 @@ void Scheduler::update(float dt) {
     Impl& m = *impl_;
     if (m.updating) return;
     m.updating = true;
+    // Targets are owned by the list and never freed while it is stepped.
     const size_t n = m.targets.size();
     for (size_t i = 0; i < n; ++i) {
-        TargetPtr t = m.targets[i];
+        Target* t = m.targets[i].get();
         if (t->dead || t->paused) continue;
         std::shared_ptr<Node> keep = t->weak.lock();
         if (!keep) {
@@ -222,17 +260,21 @@ void Scheduler::update(float dt) {
         }
         for (size_t j = 0; j < t->timers.size(); ++j) {
             if (t->dead || t->paused) break;
-            TimerPtr tm = t->timers[j];
+            Timer* tm = t->timers[j].get();  // alive: nothing is released while stepping
             if (tm->dead) continue;
             if (tm->born == m.frame || tm->skipFirst) {
                 tm->skipFirst = false;
                 continue;
             }
-            Impl::tick(*tm, dt);
+            Impl::tick(*t, *tm, dt);
         }
     }
     m.updating = false;
     m.compact();
+    // Released last: dropping them may destroy nodes, which come back here.
+    std::vector<TimerPtr> released;
+    released.swap(m.released);
+    released.clear();
 }
 
 std::vector<TimerInfo> Scheduler::timersOf(const Node* target) const {

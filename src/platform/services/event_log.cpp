@@ -5,29 +5,35 @@
 
 namespace eng {
 
+namespace {
+
+template <typename Event>
+void keep(std::deque<Event>& events, Event e, double now) {
+    e.t = now;
+    if (events.size() >= EventLog::kKept) events.pop_front();
+    events.push_back(std::move(e));
+}
+
+}  // namespace
+
 void EventLog::add(SoundEvent e) {
-    e.t = now();
-    sounds.push_back(std::move(e));
+    keep(sounds, std::move(e), now());
 }
 
 void EventLog::add(JavaCallEvent e) {
-    e.t = now();
-    java.push_back(std::move(e));
+    keep(java, std::move(e), now());
 }
 
 void EventLog::add(LogEvent e) {
-    e.t = now();
-    logs.push_back(std::move(e));
+    keep(logs, std::move(e), now());
 }
 
 void EventLog::add(BoxEvent e) {
-    e.t = now();
-    boxes.push_back(std::move(e));
+    keep(boxes, std::move(e), now());
 }
 
 void EventLog::add(NotificationEvent e) {
-    e.t = now();
-    notifications.push_back(std::move(e));
+    keep(notifications, std::move(e), now());
 }
 
 void EventLog::clear() {

@@ -2,9 +2,10 @@
 // and notifications. The recording back-ends and the platform services write it; tools read it.
 #pragma once
 
+#include <cstddef>
+#include <deque>
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace eng {
 
@@ -39,8 +40,12 @@ struct NotificationEvent {
     std::string name;
 };
 
+// Each kind keeps its last kKept events and forgets older ones, so a game that runs for days
+// holds a bounded log (about 135 bytes an event: some 1.4 MB a kind at most).
 class EventLog {
   public:
+    static constexpr size_t kKept = 10000;
+
     // The clock that stamps events (the director's game time).
     void setClock(const double* seconds) { clock_ = seconds; }
     double now() const { return clock_ ? *clock_ : 0.0; }
@@ -54,11 +59,11 @@ class EventLog {
     // Forgets every event and frees the memory they took.
     void clear();
 
-    std::vector<SoundEvent> sounds;
-    std::vector<JavaCallEvent> java;
-    std::vector<LogEvent> logs;
-    std::vector<BoxEvent> boxes;
-    std::vector<NotificationEvent> notifications;
+    std::deque<SoundEvent> sounds;
+    std::deque<JavaCallEvent> java;
+    std::deque<LogEvent> logs;
+    std::deque<BoxEvent> boxes;
+    std::deque<NotificationEvent> notifications;
 
   private:
     const double* clock_ = nullptr;

@@ -14,26 +14,10 @@ uint64_t splitmix64(uint64_t& x) {
     return z ^ (z >> 31);
 }
 
-uint64_t rotl(uint64_t x, int k) {
-    return (x << k) | (x >> (64 - k));
-}
-
 }  // namespace
 
 void Random::seed_(uint64_t s) {
     for (auto& word : state_) word = splitmix64(s);
-}
-
-uint64_t Random::next() {
-    const uint64_t result = rotl(state_[1] * 5, 7) * 9;
-    const uint64_t t = state_[1] << 17;
-    state_[2] ^= state_[0];
-    state_[3] ^= state_[1];
-    state_[1] ^= state_[2];
-    state_[0] ^= state_[3];
-    state_[2] ^= t;
-    state_[3] = rotl(state_[3], 45);
-    return result;
 }
 
 int Random::uniformInt(int lo, int hi) {
@@ -48,11 +32,6 @@ int Random::uniformInt(int lo, int hi) {
         r = next();
     } while (r > limit);
     return static_cast<int>(static_cast<int64_t>(lo) + static_cast<int64_t>(r % range));
-}
-
-double Random::uniformReal() {
-    // Top 53 bits give every double in [0, 1) on an even grid.
-    return static_cast<double>(next() >> 11) * 0x1.0p-53;
 }
 
 }  // namespace eng

@@ -91,17 +91,24 @@ const Animation* SkeletonData::findAnimation(const std::string& name) const {
 }
 
 int SkeletonData::findBone(const std::string& name) const {
-    for (size_t i = 0; i < bones_.size(); ++i) {
-        if (bones_[i].name == name) return static_cast<int>(i);
-    }
-    return -1;
+    const auto it = boneIndex_.find(name);
+    return it == boneIndex_.end() ? -1 : it->second;
 }
 
 int SkeletonData::findSlot(const std::string& name) const {
-    for (size_t i = 0; i < slots_.size(); ++i) {
-        if (slots_[i].name == name) return static_cast<int>(i);
-    }
-    return -1;
+    const auto it = slotIndex_.find(name);
+    return it == slotIndex_.end() ? -1 : it->second;
+}
+
+void SkeletonData::addBone(BoneData bone) {
+    // The first of a name wins, as a search from the front would find it.
+    boneIndex_.emplace(bone.name, static_cast<int>(bones_.size()));
+    bones_.push_back(std::move(bone));
+}
+
+void SkeletonData::addSlot(SlotData slot) {
+    slotIndex_.emplace(slot.name, static_cast<int>(slots_.size()));
+    slots_.push_back(std::move(slot));
 }
 
 const Skin* SkeletonData::findSkin(const std::string& name) const {

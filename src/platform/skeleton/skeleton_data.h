@@ -8,6 +8,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/texture.h"
@@ -157,8 +158,14 @@ class SkeletonData {
 
   private:
     friend class SkeletonReader;
+    // Appends, keeping the name indexes (names are looked up for every reference in the file,
+    // so a search through the list would make loading quadratic).
+    void addBone(BoneData bone);
+    void addSlot(SlotData slot);
+
     std::vector<BoneData> bones_;
     std::vector<SlotData> slots_;
+    std::unordered_map<std::string, int> boneIndex_, slotIndex_;
     std::vector<Skin> skins_;  // the default skin first (possibly empty)
     std::vector<std::unique_ptr<Attachment>> attachments_;
     std::vector<IkConstraintData> iks_;

@@ -17,7 +17,9 @@ constexpr int kMaxTracks = 16;  // far more than any scene uses; bounds a bad in
 
 }  // namespace
 
-SkeletonNode::SkeletonNode() = default;
+SkeletonNode::SkeletonNode() {
+    addKind(kKind);
+}
 SkeletonNode::~SkeletonNode() = default;
 
 std::shared_ptr<SkeletonNode> SkeletonNode::create(const std::string& jsonFile,

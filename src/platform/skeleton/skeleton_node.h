@@ -36,6 +36,7 @@ struct SkeletonEvent {
 
 class SkeletonNode : public Node {
   public:
+    static constexpr NodeKind kKind = NodeKind::Skeleton;
     using EventListener = std::function<void(SkeletonNode&, const SkeletonEvent&)>;
 
     SkeletonNode();

@@ -115,7 +115,7 @@ void SkeletonReader::readBones(const json& root) {
                                      : "onlyTranslation";
         }
         bone.inherit = inheritNamed(mode, where);
-        d_.bones_.push_back(std::move(bone));
+        d_.addBone(std::move(bone));
     }
 }
 
@@ -135,7 +135,7 @@ void SkeletonReader::readSlots(const json& root) {
         slot.color = colorOf(s, "color", where);
         if (!text(s, "dark", where).empty()) skip("dark colours of two-colour tints");
         slot.blend = blendNamed(text(s, "blend", where), where, screen);
-        d_.slots_.push_back(std::move(slot));
+        d_.addSlot(std::move(slot));
     }
     if (screen) skip("screen blending (drawn as additive)");
 }

@@ -12,6 +12,7 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cfloat>
 #include <cmath>
@@ -32,6 +33,8 @@ namespace eng {
 namespace {
 
 constexpr int kFormatVersion = 1;
+// Damaged files set aside are kept up to this many per name, the newest.
+constexpr size_t kMaxSetAside = 100;
 // A store holds a few kilobytes; a file far beyond that is not one of ours.
 constexpr size_t kMaxFileBytes = size_t{1} << 20;
 
@@ -283,14 +286,33 @@ float SettingsStore::getFloatForKey(const std::string& key, float def) const {
     return std::get<bool>(it->second) ? 1.f : 0.f;
 }
 
-void SettingsStore::setIntegerForKey(const std::string& key, int32_t v) {
+std::string SettingsStore::refusalFor(const std::string& key) const {
+    if (key.size() > kMaxKeyBytes)
+        return "a key of " + std::to_string(key.size()) + " bytes (at most " +
+               std::to_string(kMaxKeyBytes) + ")";
+    if (values_.size() >= kMaxKeys && !values_.count(key))
+        return "already " + std::to_string(values_.size()) + " keys (at most " +
+               std::to_string(kMaxKeys) + ")";
+    return {};
+}
+
+void SettingsStore::set(const std::string& key, Value v) {
+    const std::string why = refusalFor(key);
+    if (!why.empty()) {
+        note("settings: not keeping " + quotedForLog(key) + ": " + why);
+        return;
+    }
     values_[key] = v;
+}
+
+void SettingsStore::setIntegerForKey(const std::string& key, int32_t v) {
+    set(key, v);
 }
 void SettingsStore::setBoolForKey(const std::string& key, bool v) {
-    values_[key] = v;
+    set(key, v);
 }
 void SettingsStore::setFloatForKey(const std::string& key, float v) {
-    values_[key] = v;
+    set(key, v);
 }
 
 std::string SettingsStore::serialize() const {
@@ -382,16 +404,41 @@ void SettingsStore::reload() {
 }
 
 bool SettingsStore::setAside(const std::string& p, std::string& said) {
-    for (int n = 1; n < 100000; ++n) {
-        const std::string target = p + ".corrupt-" + std::to_string(n);
-        if (exists(target)) continue;
-        if (::rename(p.c_str(), target.c_str()) != 0) break;
-        said = "set aside as " + target;
-        return true;
+    // The numbers of the copies set aside before, oldest (smallest) first.
+    const std::string prefix = nameOf(p) + ".corrupt-";
+    std::vector<unsigned long long> taken;
+    if (DIR* dir = ::opendir(folderOf(p).c_str())) {
+        while (const dirent* e = ::readdir(dir)) {
+            const std::string name = e->d_name;
+            if (name.size() <= prefix.size() || name.size() > prefix.size() + 18 ||
+                name.compare(0, prefix.size(), prefix) != 0 ||
+                name.find_first_not_of("0123456789", prefix.size()) != std::string::npos)
+                continue;
+            taken.push_back(std::stoull(name.substr(prefix.size())));
+        }
+        ::closedir(dir);
     }
-    said = "could not set it aside (" + errorText() + ")";
-    stuck_.push_back(p);
-    return false;
+    std::sort(taken.begin(), taken.end());
+    // Only the newest copies are kept: without a bound, copies piling up over the years would
+    // one day leave no name free, and then no save could be made at all.
+    size_t removed = 0;
+    while (taken.size() - removed >= kMaxSetAside) {
+        if (::unlink((p + ".corrupt-" + std::to_string(taken[removed])).c_str()) != 0) break;
+        ++removed;
+    }
+    const std::string target =
+        p + ".corrupt-" + std::to_string(taken.empty() ? 1 : taken.back() + 1);
+    if (::rename(p.c_str(), target.c_str()) != 0) {
+        said = "could not set it aside as " + target + " (" + errorText() + ")";
+        stuck_.push_back(p);
+        return false;
+    }
+    said = "set aside as " + target;
+    if (removed > 0)
+        said += " (the " + std::to_string(removed) +
+                " oldest set-aside copies were removed to keep the last " +
+                std::to_string(kMaxSetAside) + ")";
+    return true;
 }
 
 bool SettingsStore::clearStuckFiles(std::string& why) {

@@ -22,6 +22,11 @@ class Platform;
 class SettingsStore {
   public:
     using Value = std::variant<int32_t, bool, float>;
+    // Bounds that keep the file far below the size the store reads back (1 MiB) whatever the
+    // keys hold (escaped, a key byte can take six in the file): a key longer, or a new key
+    // beyond the count, is refused with one log line and never kept.
+    static constexpr size_t kMaxKeyBytes = 256;
+    static constexpr size_t kMaxKeys = 512;
 
     // Loads path if it exists. log (may be null) receives the one line about a set-aside or
     // restored file. A key stored as another type converts: ints and floats to bool by being
@@ -39,6 +44,8 @@ class SettingsStore {
     void setBoolForKey(const std::string& key, bool v);
     void setFloatForKey(const std::string& key, float v);
     bool hasKey(const std::string& key) const { return values_.count(key) != 0; }
+    // Empty when a value can be set under key now, otherwise why not.
+    std::string refusalFor(const std::string& key) const;
 
     // Persist every value: at once, or, while flushes are deferred, once at the next
     // flushPending() however many flushes were asked for. Returns false (and logs) when a write
@@ -62,10 +69,13 @@ class SettingsStore {
 
   private:
     void load();
+    // Sets the value unless refusalFor says no (then logs why).
+    void set(const std::string& key, Value v);
     void note(const std::string& line);
     bool refuseFlush(const std::string& why);
     std::string serialize() const;
-    // Renames the file at p to the first free <p>.corrupt-<n>; said gets the words for the
+    // Renames the file at p to <p>.corrupt-<n>, n one past the highest there, removing the
+    // oldest copies beyond the last 100; said gets the words for the
     // log line. When that fails, p is remembered so that no write replaces it.
     bool setAside(const std::string& p, std::string& said);
     // Sets aside again the damaged files that could not be moved at load; false if one stays.

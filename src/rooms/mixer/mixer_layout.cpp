@@ -97,16 +97,15 @@ void MixerView::buildBowlAndEffects() {
             RotateTo::create(kTiltRockSeconds, -kTiltRock),
             RotateTo::create(kTiltRockSeconds, 0.f))));
     }
-    // A desktop player tilts with keys: name them beside the first tilt hint.
+    // A desktop player tilts with keys: show them (a picture, in every language) beside the
+    // first tilt hint.
     if (Engine::current().platform().tiltsByKeys()) {
-        auto label =
-            Label::create(TesselMultiLanguageString("Tilt with the arrow keys"), "Arial", 26);
-        label->setColor({90, 40, 110});
-        label->setPosition(designPos(kTiltKeysLabel.x, kTiltKeysLabel.y));
-        label->setScale(scales().s);
-        label->setVisible(false);
-        tiltKeys_ = label.get();
-        addChild(label, kTiltHintZ);
+        auto keys = Sprite::create("Mixer_tilt_keys.png");
+        keys->setPosition(designPos(kTiltKeysPicture.x, kTiltKeysPicture.y));
+        keys->setScale(scales().s);
+        keys->setVisible(false);
+        tiltKeys_ = keys.get();
+        addChild(keys, kTiltHintZ);
     }
 
     for (int d = 1; d <= kToolCount; ++d) {

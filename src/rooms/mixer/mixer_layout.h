@@ -110,8 +110,8 @@ inline constexpr Vec2 kTiltHints[2] = {{571.625, 827.542}, {544.734, 670}};
 inline constexpr float kTiltRock = 30.f;  // degrees each way
 inline constexpr float kTiltRockSeconds = 0.2f;
 inline constexpr int kTiltHintZ = 10;
-// Where the desktop's key label stands: under the bottle, clear of the bowl.
-inline constexpr Vec2 kTiltKeysLabel{564.734, 708};
+// Where the desktop's picture of the arrow keys stands: under the bottle, clear of the bowl.
+inline constexpr Vec2 kTiltKeysPicture{564.734, 650};
 
 // Drop zones: "fullBlocker_new.png" (10 units) scaled up, behind the background.
 struct Zone {

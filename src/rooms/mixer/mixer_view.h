@@ -7,7 +7,6 @@
 
 #include <array>
 
-#include "platform/core/label.h"
 #include "platform/core/sprite.h"
 #include "rooms/mixer/mixer_layout.h"
 #include "rooms/treatment_room.h"
@@ -100,7 +99,7 @@ class MixerView : public TreatmentRoom {
     eng::Sprite* mixture_ = nullptr;
     eng::Sprite* bowlFront_ = nullptr;
     std::array<eng::Sprite*, 2> tiltHints_{};
-    eng::Label* tiltKeys_ = nullptr;  // null where the device has a sensor
+    eng::Sprite* tiltKeys_ = nullptr;  // null where the device has a sensor
     eng::Sprite* bottleZone_ = nullptr;
     eng::Sprite* jarZone_ = nullptr;
     eng::Sprite* boardZone_ = nullptr;
