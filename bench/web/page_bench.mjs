@@ -2,7 +2,7 @@
 //  - load: the time from navigation to the first frame drawn, and the bytes transferred
 //    (compressed, as sent) before it; budget 2 s and 5 MB;
 //  - the level-20 hall: frames per second and the frame's own time (update and draw, on the
-//    WebGL canvas), over five seconds after ten in the hall; budget 60 fps and 4 ms;
+//    WebGL canvas), over five seconds after thirty in the hall; budget 60 fps and 4 ms;
 //  - the 20-level headless autoplay inside the page against the native program: the wall time
 //    of each, budget 1.5 times, and the same result lines.
 // Usage: NODE_PATH=/usr/share/nodejs node bench/web/page_bench.mjs WEB_BUILD NATIVE_BUILD
@@ -68,7 +68,7 @@ async function hall() {
     const tab = await browser.open(`${server.url}?args=${args}`);
     await waitForScene(tab, 'Hall');
     const start = await tab.evaluate(`glimmora.query('state').time`);
-    await tab.waitFor(`glimmora.query('state').time >= ${start + 10}`, 'ten seconds in the hall');
+    await tab.waitFor(`glimmora.query('state').time >= ${start + 30}`, 'thirty seconds in the hall (customers keep coming in)');
     const seconds = [];
     let last = null;
     while (seconds.length < 5) {

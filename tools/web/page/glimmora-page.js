@@ -193,11 +193,7 @@
       page.started = true;
       page.mainStartMs = performance.now();
       loading.hidden = true;
-      if (!headless) {
-        layout();
-        // The sounds are not needed for the first frame (nor heard before the first touch).
-        setTimeout(() => load('glimmora-sounds.js'), 0);
-      }
+      if (!headless) layout();
     },
     monitorRunDependencies(left) {
       if (left === 0 && soundsRequested && !page.soundsArrived) {
@@ -207,7 +203,10 @@
     },
     glimmoraKeepData: keepData,
     glimmoraFirstFrame() {
-      if (page.firstFrameMs === null) page.firstFrameMs = performance.now();
+      if (page.firstFrameMs !== null) return;
+      page.firstFrameMs = performance.now();
+      // The sounds are not needed for the first frame (nor heard before the first touch).
+      load('glimmora-sounds.js');
     },
     glimmoraAutoplayDone(status) {
       page.autoplayDoneMs = performance.now();
