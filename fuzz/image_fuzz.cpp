@@ -9,7 +9,7 @@
 
 #include "fuzz_support.h"
 #include "platform/core/image_header.h"
-#include "platform/core/png_image_source.h"
+#include "platform/core/null/png_image_source.h"
 #include "platform/render/sdl/image_loader.h"
 
 namespace {

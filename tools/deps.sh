@@ -5,7 +5,8 @@ set -euo pipefail
 
 play_pkgs=(g++ cmake ninja-build pkg-config libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev
   libsdl2-ttf-dev libpugixml-dev nlohmann-json3-dev zlib1g-dev fonts-dejavu-core
-  fonts-noto-core fonts-noto-cjk librsvg2-dev espeak-ng sox libsox-fmt-mp3)
+  fonts-noto-core fonts-noto-cjk librsvg2-dev espeak-ng sox libsox-fmt-mp3 abcmidi
+  fluidsynth fluid-soundfont-gm)
 test_pkgs=(libgtest-dev libgmock-dev libbenchmark-dev openjdk-17-jdk-headless xvfb xauth
   xdotool x11-apps libx11-dev clang libclang-rt-14-dev locales)
 

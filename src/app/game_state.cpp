@@ -28,13 +28,13 @@ float ScalePixels = 100.f;
 bool isMainScreen = false;
 bool isMultiLanguagePopupOpen = false;
 
-constinit LayerRef<ParticleSetup> play_particle;
-constinit LayerRef<LanguageSelection> MultiLanguage;
-constinit LayerRef<LanguageSelection> MultiLanguage_level;
-constinit LayerRef<ParticleSetup> tool_particle;
-constinit LayerRef<SettingPanel> setting_pimple;
-constinit LayerRef<ParticleSetup> mixer_tool_particle;
-constinit LayerRef<SettingPanel> mixer_setting;
-constinit LayerRef<SettingPanel> setting_spa;
+constinit eng::NodeRef<ParticleSetup> play_particle;
+constinit eng::NodeRef<LanguageSelection> MultiLanguage;
+constinit eng::NodeRef<LanguageSelection> MultiLanguage_level;
+constinit eng::NodeRef<ParticleSetup> tool_particle;
+constinit eng::NodeRef<SettingPanel> setting_pimple;
+constinit eng::NodeRef<ParticleSetup> mixer_tool_particle;
+constinit eng::NodeRef<SettingPanel> mixer_setting;
+constinit eng::NodeRef<SettingPanel> setting_spa;
 
 }  // namespace glimmora

@@ -3,9 +3,7 @@
 // globals_registry.h) puts them back to the values below.
 #pragma once
 
-#include <memory>
-
-#include "platform/core/layer.h"
+#include "platform/core/node_ref.h"
 #include "platform/core/types.h"
 
 namespace glimmora {
@@ -13,36 +11,6 @@ namespace glimmora {
 class ParticleSetup;
 class LanguageSelection;
 class SettingPanel;
-
-// A non-owning reference to a layer of the current scene. The scene's tree owns the layer;
-// the reference turns null by itself when the layer goes, so a global never dangles.
-template <class T>
-class LayerRef {
-  public:
-    constexpr LayerRef() = default;
-
-    LayerRef& operator=(const std::shared_ptr<T>& layer) {
-        ref_ = layer;
-        return *this;
-    }
-    LayerRef& operator=(std::nullptr_t) {
-        ref_.reset();
-        return *this;
-    }
-    void reset() { ref_.reset(); }
-
-    // The layer while it is alive, else null.
-    std::shared_ptr<T> lock() const { return std::static_pointer_cast<T>(ref_.lock()); }
-    // Raw pointer for immediate use; valid while the scene's tree holds the layer.
-    T* get() const { return lock().get(); }
-    T* operator->() const { return get(); }
-    explicit operator bool() const { return !ref_.expired(); }
-    // For tools: null, or the node (its class names the layer).
-    const eng::Node* node() const { return ref_.lock().get(); }
-
-  private:
-    std::weak_ptr<eng::Layer> ref_;
-};
 
 // Design size of every layout; 768 x 1024 from launch on.
 extern eng::Size My_ScreenSize;
@@ -81,13 +49,14 @@ extern float ScalePixels;
 extern bool isMainScreen;
 extern bool isMultiLanguagePopupOpen;
 
-extern LayerRef<ParticleSetup> play_particle;
-extern LayerRef<LanguageSelection> MultiLanguage;
-extern LayerRef<LanguageSelection> MultiLanguage_level;
-extern LayerRef<ParticleSetup> tool_particle;
-extern LayerRef<SettingPanel> setting_pimple;
-extern LayerRef<ParticleSetup> mixer_tool_particle;
-extern LayerRef<SettingPanel> mixer_setting;
-extern LayerRef<SettingPanel> setting_spa;
+// Layers of the current scene that other code reaches; null once the layer has gone.
+extern eng::NodeRef<ParticleSetup> play_particle;
+extern eng::NodeRef<LanguageSelection> MultiLanguage;
+extern eng::NodeRef<LanguageSelection> MultiLanguage_level;
+extern eng::NodeRef<ParticleSetup> tool_particle;
+extern eng::NodeRef<SettingPanel> setting_pimple;
+extern eng::NodeRef<ParticleSetup> mixer_tool_particle;
+extern eng::NodeRef<SettingPanel> mixer_setting;
+extern eng::NodeRef<SettingPanel> setting_spa;
 
 }  // namespace glimmora

@@ -2,6 +2,7 @@
 // depend on this order, so it never changes.
 #include "app/language_id.h"
 
+#include "app/game_state.h"
 #include "app/saved_keys.h"
 #include "platform/engine.h"
 
@@ -23,6 +24,16 @@ int languageIdForCode(std::string_view code) {
     for (size_t i = 0; i < std::size(kLanguageCodes); ++i)
         if (kLanguageCodes[i] == code) return static_cast<int>(i);
     return kEnglishLanguageId;
+}
+
+std::string_view languageCodeForId(int id) {
+    if (id < 0 || id >= static_cast<int>(std::size(kLanguageCodes))) return {};
+    return kLanguageCodes[static_cast<size_t>(id)];
+}
+
+void useLanguage(int id) {
+    LanguageID = id;
+    eng::Engine::current().audio().setLanguageFolder(std::string(languageCodeForId(id)));
 }
 
 int getCurrentLanguageID() {

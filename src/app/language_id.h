@@ -19,4 +19,11 @@ int getCurrentLanguageID();
 // device's. A saved id outside the known ids (a damaged store) reads as English.
 int chosenLanguageID();
 
+// The code of a language id ("fr" for 19); empty for an id outside the list.
+std::string_view languageCodeForId(int id);
+
+// Makes id the current language: LanguageID, and the folder the voice lines are taken from
+// (the language's code; a line the folder lacks plays from the pack's own, English, file).
+void useLanguage(int id);
+
 }  // namespace glimmora

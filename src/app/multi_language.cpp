@@ -50,7 +50,7 @@ const ReadTable& textTable(const std::string& path) {
 
 std::string TesselMultiLanguageString(const std::string& key) {
     // The same rule as the launch, so a language picked meanwhile shows at once.
-    LanguageID = chosenLanguageID();
+    useLanguage(chosenLanguageID());
 
     eng::Engine& engine = eng::Engine::current();
     const ReadTable& read = textTable(engine.assetPath(kTextTable));

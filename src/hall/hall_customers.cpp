@@ -6,6 +6,7 @@
 #include "fx/zorder_change.h"
 #include "hall/hall.h"
 #include "hall/hall_actions.h"
+#include "platform/engine.h"
 
 namespace glimmora {
 
@@ -106,6 +107,7 @@ void Hall::slideDoor() {
                                        eng::MoveTo::create(kDoorSlideSeconds, doorHome_));
     slide->setTag(kDoorSlideTag);
     hallDoor_->runAction(slide);
+    eng::Engine::current().audio().playEffect(kDoorSound);
 }
 
 }  // namespace glimmora

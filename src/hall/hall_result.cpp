@@ -7,6 +7,8 @@
 #include "app/saved_keys.h"
 #include "app/scaling.h"
 #include "app/scene_factories.h"
+#include "app/text_look.h"
+#include "app/window_cover.h"
 #include "hall/hall.h"
 #include "hall/hall_actions.h"
 #include "platform/director/transition.h"
@@ -49,15 +51,19 @@ struct PopupText {
     eng::Vec2 pos;
     float size;
     bool fromLeft;  // anchored at its left middle, so the number grows to the right
+    eng::Size box;  // kept inside it (the board's inner panel leaves 440 across)
 };
-constexpr PopupText kLevelTitle{{357, 778}, 50, false};
-constexpr PopupText kLevelNumber{{451, 778}, 50, false};
-constexpr PopupText kSuccessTitle{{385, 555}, 60, false};
-constexpr PopupText kFailedTitle{{385, 555}, 70, false};
-constexpr PopupText kEarnedCaption{{385, 474}, 30, false};
-constexpr PopupText kEarnedCoins{{405, 425}, 30, true};
-constexpr PopupText kTotalCaption{{387, 372}, 30, false};
-constexpr PopupText kTotalCoins{{405, 325}, 30, true};
+constexpr float kTextWidth = 440;
+constexpr PopupText kLevelTitle{{357, 778}, 50, false, {kTextWidth, 70}};
+constexpr PopupText kLevelNumber{{451, 778}, 50, false, {kTextWidth, 70}};
+constexpr PopupText kSuccessTitle{{385, 555}, 60, false, {kTextWidth, 110}};
+constexpr PopupText kFailedTitle{{385, 555}, 70, false, {kTextWidth, 110}};
+constexpr PopupText kEarnedCaption{{385, 474}, 30, false, {kTextWidth, 44}};
+constexpr PopupText kEarnedCoins{{405, 425}, 30, true, {200, 44}};
+constexpr PopupText kTotalCaption{{387, 372}, 30, false, {kTextWidth, 44}};
+constexpr PopupText kTotalCoins{{405, 325}, 30, true, {200, 44}};
+// "Level" and its number keep this gap between them at the least (design units).
+constexpr float kLevelGap = 14;
 
 // Stars for a won level by its progress: 0 up to 70 %, 1 up to 80, 2 up to 90, 3 above.
 int starsFor(float percent) {
@@ -76,14 +82,46 @@ eng::Sprite* addSprite(eng::Node& parent, const PopupSprite& s) {
     return sprite.get();
 }
 
-void addText(eng::Node& parent, const std::string& text, const PopupText& t) {
+eng::Label* addText(eng::Node& parent, const std::string& text, const PopupText& t,
+                    bool wrap = false) {
     const Scales sc = scales();
-    auto label = eng::Label::create(text, kFont, t.size);
-    label->setColor(eng::kWhite);
+    auto label = boardText(text, kFont, t.size, t.box, wrap);
     if (t.fromLeft) label->setAnchorPoint({0.f, 0.5f});
     label->setPosition(designPos(t.pos.x, t.pos.y));
     label->setScale(sc.sx, sc.sy);
     parent.addChild(label);
+    return label.get();
+}
+
+// Arabic reads from the right: its number stands to the left of the word.
+bool readsRightToLeft(const std::string& text) {
+    for (size_t i = 0; i + 1 < text.size(); ++i) {
+        const unsigned char lead = static_cast<unsigned char>(text[i]);
+        if (lead >= 0xD8 && lead <= 0xDB) return true;  // U+0600..U+06FF
+    }
+    return false;
+}
+
+// The word and the number stand where the layout puts them while they are apart; a longer
+// word moves the pair about their middle, and one too long for the board shrinks, so the two
+// never run into each other.
+void layOutLevelRow(eng::Label& word, eng::Label& number) {
+    const float numberWidth = number.getContentSize().width;
+    word.setFitBox({kLevelTitle.box.width - numberWidth - kLevelGap, kLevelTitle.box.height});
+    const float wordWidth = word.getContentSize().width;
+    const bool rightToLeft = readsRightToLeft(word.getString());
+    const float wordRight = kLevelTitle.pos.x + wordWidth / 2;
+    const float numberLeft = kLevelNumber.pos.x - numberWidth / 2;
+    if (!rightToLeft && wordRight + kLevelGap <= numberLeft) return;
+    const float middle = (kLevelTitle.pos.x + kLevelNumber.pos.x) / 2;
+    const float left = middle - (wordWidth + kLevelGap + numberWidth) / 2;
+    const float first = rightToLeft ? numberWidth : wordWidth;
+    const float wordX =
+        rightToLeft ? left + first + kLevelGap + wordWidth / 2 : left + wordWidth / 2;
+    const float numberX =
+        rightToLeft ? left + numberWidth / 2 : left + first + kLevelGap + numberWidth / 2;
+    word.setPosition(designPos(wordX, kLevelTitle.pos.y));
+    number.setPosition(designPos(numberX, kLevelNumber.pos.y));
 }
 
 }  // namespace
@@ -107,7 +145,7 @@ void Hall::Level_complete_popup(bool success) {
         eng::Sequence::create(wait(kPopupDelay), eng::ScaleTo::create(kPopupGrow, sc.s)));
     resultLayer_ = layer.get();
 
-    addSprite(*layer, kPopupBackground);
+    coverWindow(*addSprite(*layer, kPopupBackground));
     addSprite(*layer, kPopupBoard);
     std::array<eng::Sprite*, 3> stars{};
     for (int k = 0; k < 3; ++k) {
@@ -118,10 +156,11 @@ void Hall::Level_complete_popup(bool success) {
     replayButton_ = addSprite(*layer, kReplay);
     nextButton_ = addSprite(*layer, kNext);
 
-    addText(*layer, TesselMultiLanguageString("Level"), kLevelTitle);
-    addText(*layer, std::to_string(SelectedLevel), kLevelNumber);
+    eng::Label* word = addText(*layer, TesselMultiLanguageString("Level"), kLevelTitle);
+    eng::Label* number = addText(*layer, std::to_string(SelectedLevel), kLevelNumber);
+    layOutLevelRow(*word, *number);
     addText(*layer, TesselMultiLanguageString(success ? "Success" : "Failed"),
-            success ? kSuccessTitle : kFailedTitle);
+            success ? kSuccessTitle : kFailedTitle, true);
     addText(*layer, TesselMultiLanguageString("You have earned") + " :", kEarnedCaption);
     addText(*layer, std::to_string(levelCoins_), kEarnedCoins);
     addText(*layer, TesselMultiLanguageString("Current coins") + " :", kTotalCaption);
@@ -130,7 +169,10 @@ void Hall::Level_complete_popup(bool success) {
         addSprite(*layer, coin)->setScale(sc.sx * kCoinIconScale, sc.sy * kCoinIconScale);
 
     levelWon_ = success;
-    if (!success) return;  // a failure saves nothing
+    if (!success) {
+        eng::Engine::current().audio().playEffect(kLevelFailedSound);
+        return;  // a failure saves nothing
+    }
     starsWon_ = starsFor(earnedProgress());
     for (int k = 0; k < starsWon_; ++k) stars[static_cast<size_t>(k)]->setVisible(true);
     // The latest success counts, also when an earlier play earned more stars.

@@ -47,7 +47,11 @@ void Hall::DecresProgress(int i) {
     const float p = c.patienceBar->getPercentage();
     const float left = p * kPatienceSecondsPerPercent;
     c.patienceBar->runAction(eng::ProgressFromTo::create(left, p, 0.f));
-    c.figure()->runAction(eng::Sequence::create(wait(left), call([this, i] { GirlExit(i); })));
+    c.figure()->runAction(eng::Sequence::create(wait(left), call([this, i] {
+                                                    eng::Engine::current().audio().playEffect(
+                                                        kUnservedSound);
+                                                    GirlExit(i);
+                                                })));
 }
 
 void Hall::startCountdown(int i) {

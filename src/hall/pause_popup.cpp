@@ -7,6 +7,8 @@
 #include "app/multi_language.h"
 #include "app/scaling.h"
 #include "app/scene_factories.h"
+#include "app/text_look.h"
+#include "app/window_cover.h"
 #include "bridge/google_analytics.h"
 #include "platform/actions/actions.h"
 #include "platform/core/label.h"
@@ -23,6 +25,8 @@ constexpr eng::Vec2 kCentre{384, 512};
 constexpr int kPopupZ = 1000;
 constexpr const char* kFont = "GROBOLD";
 constexpr float kFontSize = 50.f;
+// What a plate's text may take: the plate (360 x 120) less its rim and rounded ends.
+constexpr eng::Size kPlateTextBox{300, 92};
 constexpr const char* kTapSound = "Tap Button.mp3";
 constexpr float kPressSeconds = 0.2f;
 constexpr float kPressShrink = 0.9f;
@@ -72,20 +76,20 @@ bool Pause_Popup::init() {
         eng::Engine::current().platform().getWritablePath() + kPauseSnapshot;
     const bool readable = std::ifstream(snapshot, std::ios::binary).good();
     background_ = addSprite(*this, readable ? snapshot : kDimmer, kCentre, 1);
-    addSprite(*this, kDimmer, kCentre, 0);
+    coverWindow(*addSprite(*this, kDimmer, kCentre, 0));
 
     auto popup = eng::Layer::create();
     addChild(popup, kPopupZ);
     popup_ = popup.get();
-    addSprite(*popup, kDimmer, kCentre);
+    coverWindow(*addSprite(*popup, kDimmer, kCentre));
     board_ = addSprite(*popup, kBoard.image, kBoard.pos);
     for (size_t k = 0; k < plates_.size(); ++k)
         plates_[k] = addSprite(*popup, kPlates[k].plate.image, kPlates[k].plate.pos);
     for (const PlateRow& row : kPlates) addSprite(*popup, row.icon.image, row.icon.pos);
     const Scales sc = scales();
     for (const PlateRow& row : kPlates) {
-        auto label = eng::Label::create(TesselMultiLanguageString(row.text), kFont, kFontSize);
-        label->setColor(eng::kWhite);
+        auto label =
+            boardText(TesselMultiLanguageString(row.text), kFont, kFontSize, kPlateTextBox, true);
         label->setPosition(designPos(row.textPos.x, row.textPos.y));
         label->setScale(sc.sx, sc.sy);
         popup->addChild(label);

@@ -24,9 +24,6 @@ constexpr DeviceProfile kDeviceProfiles[] = {
     {320, 568, {0, 44}}, {640, 1136, {0, 44}}, {750, 1334, {0, 44}}, {1242, 2208, {0, 44}},
 };
 
-// Every layout of the game is this portrait design, whatever the window.
-constexpr eng::Size kGameDesignSize{768.f, 1024.f};
-
 void resetProgress() {
     for (int level = 1; level <= kStarKeysToReset; ++level) save(kStarCount, level, 0);
     save(kEnableLevel, 1);
@@ -61,7 +58,7 @@ bool GameApp::applicationDidFinishLaunching() {
     My_ScreenSize = kGameDesignSize;
     director.setDesignResolutionSize(kGameDesignSize);
 
-    LanguageID = chosenLanguageID();
+    useLanguage(chosenLanguageID());
     demoClass::My_LanguageCodeIs(LanguageID);
 
     if (load(kOnlyOneStatisticsScreen)) resetProgress();

@@ -3,8 +3,13 @@
 #pragma once
 
 #include "platform/app/application.h"
+#include "platform/core/types.h"
 
 namespace glimmora {
+
+// Every layout of the game is this portrait design, whatever the window; the launch gives it
+// to the director.
+inline constexpr eng::Size kGameDesignSize{768.f, 1024.f};
 
 class GameApp : public eng::Application {
   public:

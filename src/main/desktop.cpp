@@ -14,6 +14,7 @@
 
 #include "app/globals_registry.h"
 #include "bridge/desktop_java.h"
+#include "launch/game_app.h"
 #include "launch/native_entry.h"
 #include "launch/scene_registry.h"
 #include "main/autoplay_run.h"
@@ -137,7 +138,7 @@ int runDesktop(const CommandLine& cl, bool deviceLanguageGiven) {
     const DriverOptions& opt = cl.driver;
     const bool sizeGiven = opt.windowWidth != 768 || opt.windowHeight != 1024;
     eng::sdl::Window window(
-        "Glimmora", eng::kDesignSize,
+        "Glimmora", kGameDesignSize,
         sizeGiven ? eng::Size(float(opt.windowWidth), float(opt.windowHeight)) : eng::Size());
     if (!window.isOpen()) {
         if (!window.noDisplay())

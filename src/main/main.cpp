@@ -16,8 +16,8 @@
 #include "main/driver/command_line.h"
 #include "main/driver/driver.h"
 #include "main/driver/driver_json.h"
-#include "main/driver/monkey.h"
 #include "main/driver/script_runner.h"
+#include "main/monkey/monkey.h"
 
 namespace {
 

@@ -5,8 +5,10 @@
 #include <string>
 
 #include "app/game_state.h"
+#include "app/language_id.h"
 #include "app/saved_keys.h"
 #include "app/scene_factories.h"
+#include "app/window_cover.h"
 #include "bridge/demo_class.h"
 #include "platform/core/sprite.h"
 #include "platform/engine.h"
@@ -81,6 +83,8 @@ bool LanguageSelection::init() {
     const eng::Size bg = background_->getContentSize();
     box->setPosition(bg.width / 2.f, bg.height / 2.f + inset);
     background_->addChild(box, 0);
+    // The dimmer and its taps reach every edge of the window, squeezed popup or not.
+    coverWindow(*background_);
 
     close_ = addButton("PopUp_Close.png", kCloseTag, {kClosePos.x * sx_, kClosePos.y * sy_}, s, s,
                        closeMenu_);
@@ -115,7 +119,7 @@ void LanguageSelection::close() {
 
 void LanguageSelection::pickLanguage(int index) {
     eng::Engine::current().audio().playEffect("Other button.mp3");
-    LanguageID = kLanguages[index].id;
+    useLanguage(kLanguages[index].id);
     picked_ = LanguageID;
     save(kIsLocalAppLanguage, true);
     save(kMyMultiLanguageID, LanguageID);

@@ -6,8 +6,10 @@
 #include <string>
 
 #include "app/game_state.h"
+#include "app/multi_language.h"
 #include "app/scaling.h"
 #include "app/scene_factories.h"
+#include "app/text_look.h"
 #include "bridge/demo_class.h"
 #include "bridge/google_analytics.h"
 #include "fx/particle_setup.h"
@@ -46,6 +48,13 @@ constexpr float kLaserLightRotation = 10.f;  // degrees
 constexpr eng::Vec2 kLanguageStart{1200.f, 48.844f};
 constexpr eng::Vec2 kTitleStart{379.083f, 2000.f};
 constexpr eng::Vec2 kTitlePos{379.083f, 836.404f};
+// In the title's own units (600 x 220): the band under the game's name.
+constexpr const char* kSubtitleKey = "Beauty salon";
+constexpr const char* kSubtitleFont = "GROBOLD";
+constexpr float kSubtitleSize = 26.f;
+constexpr eng::Vec2 kSubtitlePos{300.f, 70.f};
+constexpr eng::Size kSubtitleBox{330.f, 36.f};
+constexpr eng::Color3B kSubtitleColour{255, 250, 200};
 // The menu buttons are squeezed to this height.
 constexpr float kButtonScaleY = 0.85f;
 
@@ -58,6 +67,7 @@ constexpr int kPopupZ = 10000000;
 
 // The title voice lasts this long; the title and the play button wait for it (seconds).
 constexpr float kTitleVoiceLength = 2.72f;
+constexpr const char* kTitleEnableKey = "TitleEnable";
 constexpr const char* kClick = "Other button.mp3";
 constexpr const char* kTitleVoice = "GLIMMORA.mp3";
 
@@ -189,6 +199,12 @@ void Main_screen::buildTitle() {
         eng::Sequence::create(eng::RotateTo::create(1.f, -2.f), eng::RotateTo::create(1.f, 2.f),
                               eng::RotateTo::create(1.f, 0.f))));
     title_ = title.get();
+
+    // The subtitle rides in the title's lower band, in the player's language.
+    auto subtitle = boardText(TesselMultiLanguageString(kSubtitleKey), kSubtitleFont, kSubtitleSize,
+                              kSubtitleBox, false, kSubtitleColour);
+    subtitle->setPosition(kSubtitlePos);
+    title->addChild(subtitle);
 }
 
 void Main_screen::showCustomPopup() {
@@ -203,7 +219,7 @@ void Main_screen::EntrySound() {
     audio.playBackgroundMusic("main screen.mp3", true);
     audio.playEffect(kTitleVoice);
     scheduleOnce(
-        "TitleEnable", [this](float) { TitleEnable(); }, kTitleVoiceLength);
+        kTitleEnableKey, [this](float) { TitleEnable(); }, kTitleVoiceLength);
 }
 
 void Main_screen::TitleEnable() {
@@ -251,9 +267,9 @@ void Main_screen::tapTitle() {
     eng::Engine::current().audio().playEffect(kTitleVoice);
     // The entry's own TitleEnable may still be pending: the play button must wait for this
     // voice, not for that one.
-    unschedule("TitleEnable");
+    unschedule(kTitleEnableKey);
     scheduleOnce(
-        "TitleEnable", [this](float) { TitleEnable(); }, kTitleVoiceLength);
+        kTitleEnableKey, [this](float) { TitleEnable(); }, kTitleVoiceLength);
 }
 
 void Main_screen::keyBackClicked() {

@@ -8,8 +8,8 @@
 #include <utility>
 
 #include "platform/audio/record/recording_audio.h"
-#include "platform/core/estimate_text_measurer.h"
-#include "platform/core/png_image_source.h"
+#include "platform/core/null/estimate_text_measurer.h"
+#include "platform/core/null/png_image_source.h"
 #include "platform/java/record/recording_java.h"
 
 namespace eng {
@@ -24,7 +24,8 @@ Engine::Engine(EngineOptions options, EngineBackends backends)
     platform_ = std::make_unique<Platform>(events_, options_.deviceLanguage, options_.writablePath);
     platform_->setQuietStderr(options_.quietLog);
     notifications_ = std::make_unique<NotificationCenter>(&events_);
-    if (!backends_.audio) backends_.audio = std::make_unique<RecordingAudio>(events_);
+    if (!backends_.audio)
+        backends_.audio = std::make_unique<RecordingAudio>(events_, options_.assetRoot);
     if (!backends_.java) backends_.java = std::make_unique<RecordingJava>(events_);
     if (!backends_.renderer) backends_.renderer = std::make_unique<NullRenderer>();
     if (!backends_.images) {

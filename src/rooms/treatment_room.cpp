@@ -8,6 +8,7 @@
 #include "app/saved_keys.h"
 #include "app/scaling.h"
 #include "app/scene_factories.h"
+#include "app/text_look.h"
 #include "bridge/google_analytics.h"
 #include "fx/particle_setup.h"
 #include "platform/actions/actions.h"
@@ -72,6 +73,10 @@ constexpr eng::Vec2 kDonePos{272, 98};
 constexpr float kDoneScale = 1.2f;
 constexpr eng::Vec2 kTitlePos{274, 309};
 constexpr eng::Vec2 kLinePos{277, 244};
+// What the two texts may take on the board (its own units): its inner panel across, the
+// title's row and the line's two rows above the Done button.
+constexpr eng::Size kTitleBox{460, 62};
+constexpr eng::Size kLineBox{460, 70};
 constexpr int kPopupPartZ = 3000;
 constexpr float kLineFitWidth = 300.f;
 
@@ -227,12 +232,13 @@ void TreatmentRoom::buildCompletionPopup() {
     done_ = done.get();
     board->addChild(done, kPopupPartZ);
 
-    auto title = eng::Label::create(TesselMultiLanguageString("Congratulations!"), "Arial", 35);
+    auto title =
+        boardText(TesselMultiLanguageString("Congratulations!"), "Arial", 35, kTitleBox, true);
     title->setPosition(kTitlePos);
     board->addChild(title, kPopupPartZ);
 
-    auto line = eng::Label::create(TesselMultiLanguageString("You have used all of the tools."),
-                                   spec_.popupFont, 20);
+    auto line = boardText(TesselMultiLanguageString("You have used all of the tools."),
+                          spec_.popupFont, 20, kLineBox, true);
     line->setPosition(kLinePos);
     if (spec_.fitPopupText) {
         const float width = line->getContentSize().width;

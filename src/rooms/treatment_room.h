@@ -71,8 +71,8 @@ struct RoomSpec {
     bool touchAtStart;
     float touchOnAfter;  // > 0: TouchOn once after this many seconds
     int particleZ;
-    LayerRef<ParticleSetup>* particleGlobal;  // null: the room keeps its own only
-    LayerRef<SettingPanel>* panelGlobal;
+    eng::NodeRef<ParticleSetup>* particleGlobal;  // null: the room keeps its own only
+    eng::NodeRef<SettingPanel>* panelGlobal;
     bool rereadCoins;  // re-read "CoinCollect" into CountCoincollect (and write it back)
     int coinZ;
     // Portrait: null for a room without one (no face layer either).
@@ -107,6 +107,8 @@ class TreatmentRoom : public SceneLayer {
   protected:
     // ---- hooks (see the file comment) ----
     virtual void startEntryVoice() = 0;
+    // The timer key under which a room may delay its opening voice.
+    static constexpr const char* kEntrySoundKey = "EntrySound";
     virtual void addAfterCharacter(eng::Layer& /*face*/) {}
     virtual void buildContent() = 0;
     virtual void buildToolPanel() {}

@@ -10,6 +10,7 @@
 #include <set>
 #include <sstream>
 
+#include "assets/read_files.h"
 #include "assets/png_check.h"
 #include "assets/source_scan.h"
 #include "platform/data/plist.h"
@@ -22,21 +23,13 @@ using assets_test::checkPng;
 
 namespace {
 
+using assets_test::readFile;
+using assets_test::readJson;
+
 const std::string kPack = GLIMMORA_BUILD_DIR "assets/";
 const std::string kSources = GLIMMORA_SOURCE_DIR;
 const std::vector<std::string> kGameFolders = {"src/app",  "src/bridge", "src/fx",    "src/menus",
                                                "src/hall", "src/rooms",  "src/launch"};
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-nlohmann::json readJson(const std::string& path) {
-    return nlohmann::json::parse(readFile(path), nullptr, false);
-}
 
 bool isSound(const std::string& name) {
     return name.size() > 4 && name.compare(name.size() - 4, 4, ".mp3") == 0;
@@ -149,32 +142,46 @@ TEST(AssetPack, HoldsEveryAssetTheGameLoads) {
 TEST(AssetPack, SoundListHasEverySoundTheGameLoads) {
     std::set<std::string> listed;
     for (const auto& cols : tsvRows(kSources + "assets/sounds.tsv")) listed.insert(cols[0]);
+    const nlohmann::json voices = readJson(kSources + "assets/voices.json");
+    ASSERT_TRUE(voices.is_object() && voices.contains("lines")) << "assets/voices.json";
+    for (const auto& [name, line] : voices["lines"].items()) listed.insert(name);
     const auto scan = assets_test::scanGameSources(kSources, kGameFolders);
     std::vector<std::string> missing;
     for (const auto& [name, where] : scan.names) {
         if (isSound(name) && !listed.count(name)) missing.push_back(name + " (" + where + ")");
     }
-    EXPECT_TRUE(missing.empty()) << "sounds the game plays but assets/sounds.tsv lacks:"
+    EXPECT_TRUE(missing.empty()) << "sounds the game plays but neither assets/sounds.tsv nor "
+                                    "assets/voices.json has:"
                                  << joined(missing);
 }
 
-TEST(AssetPack, EverySoundOfTheListIsAnMp3) {
+TEST(AssetPack, EverySoundOfTheListsIsAnMp3) {
     const nlohmann::json info = readJson(kPack + "pack.json");
     ASSERT_TRUE(info.is_object()) << "no pack.json in " << kPack;
     if (!info.value("sounds", false)) {
         GTEST_SKIP() << "the pack was built without sounds: " << info.value("soundNote", "");
     }
-    const bool voices = info.value("voices", false);
-    std::vector<std::string> bad;
+    const bool music = info.value("music", false);
+    std::vector<std::string> files;
     for (const auto& cols : tsvRows(kSources + "assets/sounds.tsv")) {
-        if (cols.size() < 2 || (cols[1] == "voice" && !voices)) continue;
-        const std::string head = readFile(kPack + cols[0]).substr(0, 3);
+        if (cols.size() >= 2 && (cols[1] != "music" || music)) files.push_back(cols[0]);
+    }
+    const nlohmann::json voices = readJson(kSources + "assets/voices.json");
+    ASSERT_TRUE(voices.is_object() && voices.contains("lines")) << "assets/voices.json";
+    for (const std::string& language : info.value("voiceLanguages", std::vector<std::string>{})) {
+        for (const auto& [name, line] : voices["lines"].items())
+            files.push_back(language == "en" ? name : language + "/" + name);
+    }
+    std::vector<std::string> bad;
+    for (const std::string& file : files) {
+        const std::string head = readFile(kPack + file).substr(0, 3);
         const bool mp3 = head == "ID3" || (head.size() >= 2 && uint8_t(head[0]) == 0xFF &&
                                            (uint8_t(head[1]) & 0xE0) == 0xE0);
-        if (!mp3) bad.push_back(cols[0]);
+        if (!mp3) bad.push_back(file);
     }
     EXPECT_TRUE(bad.empty()) << "missing or not MP3:" << joined(bad);
-    if (!voices) GTEST_SKIP() << "voice lines were left out: " << info.value("soundNote", "");
+    if (!info.value("voices", false) || !music)
+        GTEST_SKIP() << "sounds were left out: " << info.value("soundNote", "");
 }
 
 TEST(AssetPack, ImagesAreValidPngsOfTheirManifestSize) {

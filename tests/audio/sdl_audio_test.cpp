@@ -99,5 +99,62 @@ TEST_F(SdlAudioTest, UnreadableAndMissingSoundsStaySilentWithOneLineEach) {
     EXPECT_EQ(events_.sounds.size(), 9u) << "every request is still recorded";
 }
 
+// A language's folder wins where it has the file; anything else plays under its own name. The
+// French copy is broken, so a real play shows which of the two was read.
+TEST_F(SdlAudioTest, SoundsComeFromTheLanguagesFolderFirst) {
+    std::filesystem::create_directories(dir_ / "fr");
+    std::ofstream(dir_ / "fr" / "tone.wav") << "not a sound";
+    struct Case {
+        const char* folder;
+        const char* file;
+        const char* played;
+        int playing;
+    };
+    const Case cases[] = {
+        {"", "tone.wav", "tone.wav", 1},         {"fr", "tone.wav", "fr/tone.wav", 0},
+        {"de", "tone.wav", "tone.wav", 1},       {"fr", "missing.wav", "missing.wav", 0},
+        {"fr", "../tone.wav", "../tone.wav", 0},
+    };
+    for (const Case& c : cases) {
+        audio_->setLanguageFolder(c.folder);
+        EXPECT_EQ(audio_->getLanguageFolder(), c.folder);
+        audio_->playEffect(c.file, true);
+        EXPECT_EQ(events_.sounds.back().file, c.file);
+        EXPECT_EQ(events_.sounds.back().played, c.played) << c.folder << " " << c.file;
+        EXPECT_EQ(Mix_Playing(-1), c.playing) << c.folder << " " << c.file;
+        audio_->stopAllEffects();
+    }
+    // Music is looked up the same way.
+    audio_->setLanguageFolder("fr");
+    audio_->playBackgroundMusic("tone.wav");
+    EXPECT_EQ(events_.sounds.back().played, "fr/tone.wav");
+}
+
+// The recording back-end (headless runs) resolves like the real one, so scripts see the file
+// that would play.
+TEST(RecordingAudio, ResolvesTheLanguagesFolderLikeThePlayingBackEnd) {
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("glimmora-audio-rec-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir / "ko");
+    std::ofstream(dir / "ko" / "line.mp3") << "x";
+    std::ofstream(dir / "line.mp3") << "x";
+    EventLog events;
+    RecordingAudio audio(events, dir.string() + "/");
+    audio.playEffect("line.mp3");
+    audio.setLanguageFolder("ko");
+    audio.playEffect("line.mp3");
+    audio.playEffect("other.mp3");
+    std::filesystem::remove(dir / "ko" / "line.mp3");
+    audio.setLanguageFolder("ja");
+    audio.setLanguageFolder("ko");  // a change of folder looks again
+    audio.playEffect("line.mp3");
+    ASSERT_EQ(events.sounds.size(), 4u);
+    EXPECT_EQ(events.sounds[0].played, "line.mp3");
+    EXPECT_EQ(events.sounds[1].played, "ko/line.mp3");
+    EXPECT_EQ(events.sounds[2].played, "other.mp3");
+    EXPECT_EQ(events.sounds[3].played, "line.mp3");
+    std::filesystem::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace eng

@@ -11,7 +11,7 @@
 
 #include "bad_assets/asset_folder.h"
 #include "bad_assets/child_run.h"
-#include "platform/core/png_image_source.h"
+#include "platform/core/null/png_image_source.h"
 #include "platform/render/sdl/image_loader.h"
 
 namespace badassets {

@@ -146,8 +146,8 @@ std::string loadImageSize(eng::Engine& e, const std::function<void()>&) {
 }
 
 std::string loadImagePixels(eng::Engine& e, const std::function<void()>& swap) {
-    e.director().setFrameSize(eng::kDesignSize);
-    e.director().setDesignResolutionSize(eng::kDesignSize);
+    e.director().setFrameSize({768, 1024});
+    e.director().setDesignResolutionSize({768, 1024});
     auto scene = eng::Scene::create();
     auto sprite = eng::Sprite::create("pic.png");
     sprite->setPosition(384, 512);

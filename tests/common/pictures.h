@@ -1,5 +1,6 @@
 // Pictures that tests keep for people to look at after a change of a layout: the current
-// frame, drawn by the driver, copied into the build's pictures/ folder.
+// frame, drawn by the driver, copied into the build's pictures/ folder. Each is kept in English
+// and in Japanese, a language of another script, to show that no scene speaks English there.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,6 +12,34 @@
 #include "main/driver/driver.h"
 
 namespace glimmora::testing {
+
+// A language the pictures are kept in: its id, and what its pictures' names end with.
+struct PictureLanguage {
+    const char* code;
+    int id;
+    const char* suffix;
+};
+inline constexpr PictureLanguage kPictureLanguages[] = {{"en", 13, ""}, {"ja", 26, "_ja"}};
+inline std::string languageName(const ::testing::TestParamInfo<PictureLanguage>& info) {
+    return info.param.code;
+}
+
+// Picks the language as the language popup does (the store keys), for all that the game shows
+// from the next scene on.
+inline void pickLanguage(Driver& driver, const PictureLanguage& language) {
+    for (const std::string& line :
+         {std::string("store-set IsLocalAppLanguage bool true"),
+          "store-set MyMultiLanguageID int " + std::to_string(language.id)}) {
+        const nlohmann::json answer = driver.execute(line);
+        EXPECT_TRUE(answer.value("ok", false)) << line << " -> " << answer.dump();
+    }
+}
+
+// "name.png" in the language: "name_ja.png".
+inline std::string pictureName(const std::string& name, const PictureLanguage& language) {
+    const size_t dot = name.rfind('.');
+    return name.substr(0, dot) + language.suffix + name.substr(dot);
+}
 
 // Returns where the picture is kept; empty when the driver could not draw it.
 inline std::filesystem::path keepPicture(Driver& driver, const std::string& name) {

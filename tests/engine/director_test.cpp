@@ -16,6 +16,19 @@ using namespace eng;
 
 using SceneFlow = EngineFixture;
 
+// Layers and scenes span the design space the director is given, whatever it is.
+TEST_F(SceneFlow, LayersAndScenesSpanTheDirectorsDesignSize) {
+    EXPECT_EQ(Scene::create()->getContentSize(), Director::kDefaultDesignSize);
+    const Size design{1000, 500};
+    director().setDesignResolutionSize(design);
+    EXPECT_EQ(Scene::create()->getContentSize(), design);
+    EXPECT_EQ(Layer::create()->getContentSize(), design);
+    EXPECT_EQ(Director::currentDesignSize(), design);
+    // The window's corners are the design space's.
+    EXPECT_EQ(director().convertToGL({0, director().getFrameSize().height}), Vec2(0, 0));
+    EXPECT_EQ(director().convertToGL({director().getFrameSize().width, 0}), Vec2(1000, 500));
+}
+
 TEST_F(SceneFlow, SuspendedSceneStandsStillAndContinuesAfterThePop) {
     ScenePtr hall = startScene();
     auto layer = CountingLayer::create();

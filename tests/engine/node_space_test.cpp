@@ -111,7 +111,7 @@ TEST_F(NodeSpace, ConversionsRoundTripThroughNestedTransforms) {
         float sx, sy, rot;
     };
     const std::vector<Level> chain = {
-        {{0, 0}, {0.5f, 1.f}, kDesignSize, 1.f, 0.85f, 0},
+        {{0, 0}, {0.5f, 1.f}, {768, 1024}, 1.f, 0.85f, 0},
         {{100, 50}, {0.5f, 0.5f}, {300, 200}, 1.2f, 0.8f, 33},
         {{20, -40}, {0, 1}, {64, 64}, -1.f, 2.f, -120},
         {{7, 9}, {0.25f, 0.75f}, {10, 30}, 0.5f, 0.5f, 270},

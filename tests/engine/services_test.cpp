@@ -146,7 +146,7 @@ TEST(EventLog, EachKindKeepsItsLastEventsOnly) {
     for (size_t i = 0; i < more; ++i) {
         clock = static_cast<double>(i);
         log.add(eng::LogEvent{0, "line " + std::to_string(i)});
-        log.add(eng::SoundEvent{0, "effect", "a.mp3", false, static_cast<unsigned>(i), 1});
+        log.add(eng::SoundEvent{0, "effect", "a.mp3", false, static_cast<unsigned>(i), 1, "a.mp3"});
     }
     log.add(eng::BoxEvent{0, "text", "title"});
     ASSERT_EQ(log.logs.size(), EventLog::kKept);

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "engine_fixture.h"
-#include "platform/core/estimate_text_measurer.h"
 #include "platform/core/label.h"
+#include "platform/core/null/estimate_text_measurer.h"
 #include "platform/core/progress_timer.h"
 #include "platform/core/sprite.h"
 

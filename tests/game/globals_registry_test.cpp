@@ -126,7 +126,7 @@ TEST_F(Globals, LayerReferenceFollowsTheLayersLife) {
     launch();
     auto panel = std::make_shared<PanelProbe>();
     runningLayer()->addChild(panel, 5);
-    LayerRef<PanelProbe> ref;
+    eng::NodeRef<PanelProbe> ref;
     ref = panel;
     EXPECT_EQ(ref.get(), panel.get());
     EXPECT_EQ(ref.node(), panel.get());

@@ -32,6 +32,7 @@ void HallPlay::open(int level, uint64_t seed) {
     DriverOptions options = optionsIn(folder_);
     options.seed = seed;
     driver_ = std::make_unique<Driver>(options);
+    for (const std::string& line : beforeOpening_) run(line);
     reopen(level);
 }
 

@@ -25,6 +25,8 @@ class HallPlay : public ::testing::Test {
   protected:
     // A new game with this seed, then a hall of the level (SelectedLevel set, `scene Hall`).
     void open(int level, uint64_t seed = 1);
+    // Store commands run on each new game before its hall opens (picking a language).
+    std::vector<std::string> beforeOpening_;
     // Another hall of the level in the same game (the random source runs on).
     void reopen(int level);
     Driver& driver() { return *driver_; }

@@ -1,5 +1,7 @@
 // The end of a level: when the end test fires, success and stars by the progress bar, what a
 // success saves, the result popup and its two buttons.
+#include <algorithm>
+
 #include "hall/hall_play.h"
 #include "platform/core/progress_timer.h"
 #include "platform/engine.h"
@@ -244,12 +246,25 @@ TEST_F(LevelEnd, ThePopupShowsTheResultInThePlayersLanguage) {
         for (const Text& t : texts) {
             const json n = popupNode("text", t.text);
             ASSERT_FALSE(n.is_null()) << t.text;
-            EXPECT_EQ(n["pos"], json::array({t.x, t.y})) << t.text;
+            // The level row is laid out by its widths (below); the rest stands where it is put.
+            if (&t - texts >= 2) {
+                EXPECT_EQ(n["pos"], json::array({t.x, t.y})) << t.text;
+            } else {
+                EXPECT_EQ(n["pos"][1], t.y) << t.text;
+            }
             EXPECT_EQ(n["font"], "GROBOLD");
             EXPECT_EQ(n["fontSize"], t.size) << t.text;
             EXPECT_EQ(n["color"], json::parse("[255, 255, 255]"));
             EXPECT_EQ(n["anchor"][0], t.anchorX) << t.text;
         }
+        // "Level" and its number stand side by side about the middle of their places, apart.
+        const json word = popupNode("text", c.level), number = popupNode("text", "1");
+        const double wordRight = word["bbox"][0].get<double>() + word["bbox"][2].get<double>();
+        EXPECT_GE(number["bbox"][0].get<double>() - wordRight, 14) << "they run together";
+        EXPECT_NEAR((word["bbox"][0].get<double>() + number["bbox"][0].get<double>() +
+                     number["bbox"][2].get<double>()) /
+                        2,
+                    404, 1);
         struct Picture {
             const char* texture;
             double x, y;
@@ -439,6 +454,37 @@ TEST_F(LevelEnd, FromTheMapToAWinAndBackToTheMap) {
     EXPECT_EQ(map["unlocked"], 2);
     EXPECT_EQ(map["stars"][0], 3);
     EXPECT_EQ(map["stars"][1], 0);
+}
+
+// A customer whose patience runs out says a soft "oh" as she turns to go, and the lost level
+// ends on a gentle phrase; a won level has neither. The door rings as it slides for her.
+TEST_F(LevelEnd, AnUnservedExitAndALostLevelAreHeard) {
+    open(1, 8);
+    const double start = now();
+    waitForArrival(0);
+    auto count = [&](const char* file) {
+        const std::vector<std::string> heard = effectsSince(start);
+        return std::count(heard.begin(), heard.end(), file);
+    };
+    EXPECT_EQ(count("door.mp3"), 1) << "her entry";
+    EXPECT_EQ(count("customer leaves.mp3"), 0);
+    ASSERT_TRUE(waitFor([&] { return hall()["girlsInHall"] == 0; }, 16));
+    EXPECT_EQ(count("customer leaves.mp3"), 1) << "when her patience ran out";
+    EXPECT_EQ(count("level failed.mp3"), 0) << "not before the level is over";
+    ASSERT_TRUE(waitFor([&] { return hall()["levelOver"] == true; }, 8));
+    EXPECT_EQ(hall()["levelWon"], false);
+    EXPECT_EQ(count("door.mp3"), 2) << "her entry and her exit";
+    EXPECT_EQ(count("level failed.mp3"), 1);
+}
+
+TEST_F(LevelEnd, AServedCustomerAndAWonLevelMakeNoSadSound) {
+    open(1, 8);
+    const double start = now();
+    winLevelOne();
+    EXPECT_EQ(hall()["levelWon"], true);
+    const std::vector<std::string> heard = effectsSince(start);
+    EXPECT_FALSE(std::count(heard.begin(), heard.end(), "customer leaves.mp3"));
+    EXPECT_FALSE(std::count(heard.begin(), heard.end(), "level failed.mp3"));
 }
 
 }  // namespace

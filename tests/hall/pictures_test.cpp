@@ -2,17 +2,25 @@
 // customers, serves them and collects their rewards, so that customers wait, sit and walk.
 // The pictures (this one, the result popup and the pause popup) are kept in the build's
 // pictures/ folder for people to look at.
+#include "common/pictures.h"
+
 #include "hall/hall_play.h"
 
 namespace glimmora::testing {
 namespace {
 
-class Pictures : public HallPlay {
+class Pictures : public HallPlay, public ::testing::WithParamInterface<PictureLanguage> {
   protected:
-    void keepPicture(const std::string& name) { testing::keepPicture(driver(), name); }
+    void SetUp() override {
+        beforeOpening_ = {"store-set IsLocalAppLanguage bool true",
+                          "store-set MyMultiLanguageID int " + std::to_string(GetParam().id)};
+    }
+    void keepPicture(const std::string& name) {
+        testing::keepPicture(driver(), pictureName(name, GetParam()));
+    }
 };
 
-TEST_F(Pictures, LevelTwelveAtFortySecondsHasCustomersWaitingSittingAndWalking) {
+TEST_P(Pictures, LevelTwelveAtFortySecondsHasCustomersWaitingSittingAndWalking) {
     open(12, 3);
     const int n = hall()["customerCount"];
     auto figureShown = [&](int i) { return figure(i)["shown"].get<bool>(); };
@@ -73,7 +81,7 @@ TEST_F(Pictures, LevelTwelveAtFortySecondsHasCustomersWaitingSittingAndWalking) 
     keepPicture("hall_level12_40s.png");
 }
 
-TEST_F(Pictures, TheResultPopupOfAWonLevel) {
+TEST_P(Pictures, TheResultPopupOfAWonLevel) {
     open(1, 8);
     run("store-set EnableLevel int 1");
     serveFully(0, 1);
@@ -84,7 +92,7 @@ TEST_F(Pictures, TheResultPopupOfAWonLevel) {
     keepPicture("result_popup.png");
 }
 
-TEST_F(Pictures, ThePausePopupOverABusyHall) {
+TEST_P(Pictures, ThePausePopupOverABusyHall) {
     open(12, 3);
     waitForArrival(8);
     dragToStation(8, 1);
@@ -94,6 +102,8 @@ TEST_F(Pictures, ThePausePopupOverABusyHall) {
     EXPECT_NE(state()["layers"]["Pause_Popup"]["background"], "PopUp_Bg.png");
     keepPicture("pause_popup.png");
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, Pictures, ::testing::ValuesIn(kPictureLanguages), languageName);
 
 }  // namespace
 }  // namespace glimmora::testing

@@ -1,10 +1,14 @@
 // The language popup over the main screen and over the level map: the eleven buttons and the
 // ids they store, the close button, the background that swallows taps, the back key, and the
 // new main screen 0.2 s after a pick.
+#include <filesystem>
+
 #include "menus/menu_driver.h"
 
 namespace glimmora::testing {
 namespace {
+
+const std::string kPackFolder = GLIMMORA_BUILD_DIR "assets/";
 
 class LanguagePopup : public MenuTest {
   protected:
@@ -23,11 +27,13 @@ class LanguagePopup : public MenuTest {
 struct Pick {
     int button;
     int id;
+    const char* code;  // the folder of the pack its voice lines come from
 };
 
 // Button i shows "Language_i.png" and selects the id of the text table's column.
-constexpr Pick kPicks[] = {{0, 54}, {1, 19}, {2, 10}, {3, 15}, {4, 41}, {5, 29},
-                           {6, 26}, {7, 34}, {8, 2},  {9, 21}, {10, 13}};
+constexpr Pick kPicks[] = {{0, 54, "zh"}, {1, 19, "fr"}, {2, 10, "de"}, {3, 15, "es"},
+                           {4, 41, "ru"}, {5, 29, "ko"}, {6, 26, "ja"}, {7, 34, "nl"},
+                           {8, 2, "ar"},  {9, 21, "hi"}, {10, 13, "en"}};
 
 TEST_F(LanguagePopup, ShowsElevenLanguagesACloseButtonAndTheBackground) {
     openOverMainScreen();
@@ -65,6 +71,15 @@ TEST_P(LanguagePick, StoresTheChoiceAndRestartsOnAMainScreenInThatLanguage) {
     EXPECT_FALSE(state()["transition"].get<bool>());
     EXPECT_EQ(nodes("class=LanguageSelection").size(), 0u);
     EXPECT_EQ(nodes("texture=main_title" + std::to_string(p.id) + ".png").size(), 1u);
+
+    // The new main screen's title voice speaks the language, where the pack has it spoken.
+    const double entry = now();
+    wait(1.1);
+    const std::vector<json> voice = soundsSince(entry, "effect", "GLIMMORA.mp3");
+    ASSERT_EQ(voice.size(), 1u);
+    const std::string local = std::string(p.code) + "/GLIMMORA.mp3";
+    EXPECT_EQ(voice[0]["played"],
+              std::filesystem::exists(kPackFolder + local) ? local : "GLIMMORA.mp3");
 
     // The choice outlives the process, whatever the device says.
     start();

@@ -6,8 +6,15 @@
 namespace glimmora::testing {
 namespace {
 
-class MenuPictures : public MenuTest {
+class MenuPictures : public MenuTest, public ::testing::WithParamInterface<PictureLanguage> {
   protected:
+    // The game launched again with the language picked.
+    void SetUp() override {
+        MenuTest::SetUp();
+        pickLanguage(driver(), GetParam());
+        start();
+    }
+    void keep(const std::string& name) { keepPicture(driver(), pictureName(name, GetParam())); }
     // True when the node is shown and its whole box lies on the screen.
     static bool onScreen(const json& n) {
         const json& b = n["bbox"];
@@ -17,15 +24,17 @@ class MenuPictures : public MenuTest {
     }
 };
 
-TEST_F(MenuPictures, TheMainScreen) {
+TEST_P(MenuPictures, TheMainScreen) {
     toMainScreen();
-    for (const char* image : {"Main_screen_play.png", "Main_screen_mulity.png", "main_title13.png",
-                              "Setting_setting.png"})
-        EXPECT_TRUE(onScreen(only(std::string("texture=") + image))) << image;
-    keepPicture(driver(), "main_screen.png");
+    const std::string title = "main_title" + std::to_string(GetParam().id) + ".png";
+    for (const std::string& image :
+         {std::string("Main_screen_play.png"), std::string("Main_screen_mulity.png"), title,
+          std::string("Setting_setting.png")})
+        EXPECT_TRUE(onScreen(only("texture=" + image))) << image;
+    keep("main_screen.png");
 }
 
-TEST_F(MenuPictures, TheLanguagePopupWithItsElevenLanguages) {
+TEST_P(MenuPictures, TheLanguagePopupWithItsElevenLanguages) {
     toMainScreen();
     tapImage("Main_screen_mulity.png");
     frames(1);
@@ -33,10 +42,10 @@ TEST_F(MenuPictures, TheLanguagePopupWithItsElevenLanguages) {
         const std::string image = "Language_" + std::to_string(i) + ".png";
         EXPECT_TRUE(onScreen(only("texture=" + image))) << image;
     }
-    keepPicture(driver(), "language_popup.png");
+    keep("language_popup.png");
 }
 
-TEST_F(MenuPictures, TheLevelMapWithSomeStars) {
+TEST_P(MenuPictures, TheLevelMapWithSomeStars) {
     start(false);
     const std::pair<const char*, int> keys[] = {
         {"EnableLevel", 7}, {"StarCount1", 3}, {"StarCount2", 2}, {"StarCount3", 3},
@@ -48,8 +57,11 @@ TEST_F(MenuPictures, TheLevelMapWithSomeStars) {
     EXPECT_EQ(fields("LevelScreen")["stars"],
               json::parse("[3, 2, 3, 1, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0]"));
     EXPECT_EQ(nodes("class=Label text=420 shown=true").size(), 1u);
-    keepPicture(driver(), "level_map.png");
+    keep("level_map.png");
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, MenuPictures, ::testing::ValuesIn(kPictureLanguages),
+                         languageName);
 
 }  // namespace
 }  // namespace glimmora::testing

@@ -120,7 +120,7 @@ RenderWorld::RenderWorld(eng::Size window, std::unique_ptr<eng::Renderer> render
     backends.text = eng::sdl::makeTextMeasurer();
     engine_ = std::make_unique<eng::Engine>(options, std::move(backends));
     engine_->director().setFrameSize(window);
-    engine_->director().setDesignResolutionSize(eng::kDesignSize);
+    engine_->director().setDesignResolutionSize({768, 1024});  // the game's portrait design
 }
 
 RenderWorld::~RenderWorld() {

@@ -2,9 +2,11 @@
 // path for every kind of transform.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/label.h"
+#include "platform/core/layer.h"
 #include "platform/render/sdl/font_library.h"
 #include "platform/render/sdl/quad_placement.h"
 #include "platform/render/sdl/ttf_text_measurer.h"
@@ -50,6 +52,87 @@ TEST(TextMeasurer, LabelsTakeTheirSizeFromIt) {
     EXPECT_EQ(label->getContentSize(), m.measure(label->getString(), "Arial", 20));
     label->setFontSize(10);
     EXPECT_LT(label->getContentSize().width, m.measure(label->getString(), "Arial", 20).width);
+}
+
+// A fit box keeps the label inside it: a short text keeps its size, a long one shrinks, and
+// with wrap it breaks into lines where the box has the height, at spaces, or between any two
+// Chinese or Japanese characters but never before their closing punctuation.
+TEST(LabelFitBox, ShrinksOrWrapsTheTextIntoItsBox) {
+    rendertest::RenderWorld world;
+    struct Case {
+        const char* text;
+        float size;
+        float width, height;
+        bool wrap;
+        int lines;     // of the text as shown
+        bool shrinks;  // below the size asked for
+    };
+    const Case cases[] = {
+        {"Menu", 50, 300, 80, false, 1, false},
+        {"Recommencer", 50, 300, 80, false, 1, true},
+        {"Recommencer", 50, 300, 80, true, 1, true},  // one word: nothing to break
+        {"You have used all of the tools.", 30, 400, 100, true, 2, false},
+        {"You have used all of the tools.", 30, 400, 40, true, 1, true},
+        {"你已经用完了所有的工具。", 30, 240, 130, true, 2, false},
+        {"すべての道具を使いました。", 30, 260, 130, true, 2, false},
+        {"모든 도구를 사용했어요.", 30, 240, 130, true, 2, false},
+        {"Nicht geschafft", 50, 300, 200, true, 2, false},
+    };
+    for (const Case& c : cases) {
+        auto label = eng::Label::create(c.text, "GROBOLD", c.size);
+        label->setFitBox({c.width, c.height}, c.wrap);
+        const eng::Size size = label->getContentSize();
+        const std::string shown = label->getShownString();
+        EXPECT_LE(size.width, c.width) << c.text;
+        EXPECT_LE(size.height, c.height) << c.text;
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), '\n') + 1, c.lines) << shown;
+        EXPECT_EQ(label->getFontSize() < c.size, c.shrinks)
+            << c.text << " " << label->getFontSize();
+        EXPECT_EQ(label->getRequestedFontSize(), c.size);
+        EXPECT_EQ(label->getString(), c.text);  // the shown text is the only one broken
+        for (const char* closing : {"\n。", "\n！", "\n.", "\n!"})
+            EXPECT_EQ(shown.find(closing), std::string::npos) << shown;
+    }
+    // A new string or size is fitted again; no box lets it be as large as it likes.
+    auto label = eng::Label::create("Menu", "GROBOLD", 50);
+    label->setFitBox({150, 80});
+    const float menu = label->getFontSize();
+    label->setString("Hauptmenü und mehr");
+    EXPECT_LT(label->getFontSize(), menu);
+    EXPECT_LE(label->getContentSize().width, 150.f);
+    label->setFitBox({});
+    EXPECT_EQ(label->getFontSize(), 50.f);
+    // A box too small for anything stops at the smallest size rather than vanishing.
+    label->setFitBox({4, 4});
+    EXPECT_EQ(label->getFontSize(), eng::Label::kMinFontSize);
+}
+
+// An outline widens the label by its width on every side and is drawn beneath the fill in its
+// own colour, whatever the label's tint.
+TEST(LabelOutline, EdgesTheGlyphsInItsColour) {
+    rendertest::RenderWorld world;
+    auto scene = eng::Scene::create();
+    auto plain = eng::Label::create("HI", "GROBOLD", 80);
+    auto edged = eng::Label::create("HI", "GROBOLD", 80);
+    edged->setOutline({20, 0, 120}, 4);
+    const eng::Size a = plain->getContentSize(), b = edged->getContentSize();
+    EXPECT_FLOAT_EQ(b.width, a.width + 8);
+    EXPECT_FLOAT_EQ(b.height, a.height + 8);
+    edged->setColor({255, 255, 255});
+    edged->setPosition(384, 512);
+    scene->addChild(edged);
+    world.show(scene);
+    const rendertest::Image shot = world.screenshot("outline.png");
+    ASSERT_TRUE(shot.valid());
+    // Across the middle of the text: white fill with the edge colour on both sides of a stroke.
+    int white = 0, edge = 0;
+    for (int x = 384 - int(b.width / 2); x < 384 + int(b.width / 2); ++x) {
+        const rendertest::Rgb c = rendertest::rgbOf(shot.at(x, 512));
+        white += c.r > 240 && c.g > 240 && c.b > 240;
+        edge += c.r < 40 && c.g < 20 && c.b > 100 && c.b < 140;
+    }
+    EXPECT_GT(white, 10);
+    EXPECT_GT(edge, 8);
 }
 
 // Output pixels of a 768 x 1024 world drawn 1:1.

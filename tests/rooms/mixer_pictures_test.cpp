@@ -9,16 +9,17 @@
 namespace glimmora::testing {
 namespace {
 
-class MixerPictures : public MixerTest {
+class MixerPictures : public MixerTest, public ::testing::WithParamInterface<PictureLanguage> {
   public:
-    void keep(const std::string& name) { keepPicture(*driver_, name); }
+    void keep(const std::string& name) { keepPicture(*driver_, pictureName(name, GetParam())); }
 };
 
-TEST_F(MixerPictures, BeforeThePourOnAPhoneAndOnADesktop) {
+TEST_P(MixerPictures, BeforeThePourOnAPhoneAndOnADesktop) {
     for (bool desktop : {false, true}) {
         DriverOptions options;
         options.tiltKeys = desktop;
         restart(options);
+        pickLanguage(*driver_, GetParam());
         openOverHall(2, 1);
         mix.placeBottle();
         wait(0.3);
@@ -27,7 +28,8 @@ TEST_F(MixerPictures, BeforeThePourOnAPhoneAndOnADesktop) {
     }
 }
 
-TEST_F(MixerPictures, TheLemonJustCutAndTheCompletionPopup) {
+TEST_P(MixerPictures, TheLemonJustCutAndTheCompletionPopup) {
+    pickLanguage(*driver_, GetParam());
     openOverHall(3, 1);
     mix.pourOil();
     mix.pourHoney();
@@ -43,6 +45,9 @@ TEST_F(MixerPictures, TheLemonJustCutAndTheCompletionPopup) {
     EXPECT_EQ(node("texture=Complete_Popup.png")["bbox"][2], 660);
     keep("mixer_done.png");
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, MixerPictures, ::testing::ValuesIn(kPictureLanguages),
+                         languageName);
 
 }  // namespace
 }  // namespace glimmora::testing

@@ -7,13 +7,17 @@
 namespace glimmora::testing {
 namespace {
 
-class PimplePictures : public PimpleTest {};
+class PimplePictures : public PimpleTest, public ::testing::WithParamInterface<PictureLanguage> {
+  protected:
+    void keep(const std::string& name) { keepPicture(*driver_, pictureName(name, GetParam())); }
+};
 
-TEST_F(PimplePictures, TheFaceViewTheCloseUpMidTreatmentAndTheCompletionPopup) {
+TEST_P(PimplePictures, TheFaceViewTheCloseUpMidTreatmentAndTheCompletionPopup) {
+    pickLanguage(*driver_, GetParam());
     openOverHall(2, 4);
     wait(0.5);
     EXPECT_TRUE(node("texture=Pimple.png")["shown"].get<bool>());
-    keepPicture(*driver_, "pimple_face.png");
+    keep("pimple_face.png");
 
     playUpTo(Step::Suction);
     ASSERT_FALSE(HasFatalFailure());
@@ -21,7 +25,7 @@ TEST_F(PimplePictures, TheFaceViewTheCloseUpMidTreatmentAndTheCompletionPopup) {
     const Pt onMark3 = fingerFor(centre(mark(3)), pimple_reach::kSuction);
     moves(onMark3, 25);
     EXPECT_EQ(mark(3)["opacity"], 131);
-    keepPicture(*driver_, "pimple_close_up.png");
+    keep("pimple_close_up.png");
 
     moves(onMark3, 26);
     moves(fingerFor(centre(mark(4)), pimple_reach::kSuction), 51);
@@ -32,8 +36,11 @@ TEST_F(PimplePictures, TheFaceViewTheCloseUpMidTreatmentAndTheCompletionPopup) {
     wait(1.6);
     const nlohmann::json board = node("texture=Complete_Popup.png");
     EXPECT_NEAR(board["bbox"][2].get<double>(), 1.2 * board["size"][0].get<double>(), 1e-3);
-    keepPicture(*driver_, "pimple_done.png");
+    keep("pimple_done.png");
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, PimplePictures, ::testing::ValuesIn(kPictureLanguages),
+                         languageName);
 
 }  // namespace
 }  // namespace glimmora::testing

@@ -7,9 +7,13 @@
 namespace glimmora::testing {
 namespace {
 
-class SpaPictures : public RoomTest {};
+class SpaPictures : public RoomTest, public ::testing::WithParamInterface<PictureLanguage> {
+  protected:
+    void SetUp() override { pickLanguage(*driver_, GetParam()); }
+    void keep(const std::string& name) { keepPicture(*driver_, pictureName(name, GetParam())); }
+};
 
-TEST_F(SpaPictures, TheLaserHalfwayThroughTheDarkSpot) {
+TEST_P(SpaPictures, TheLaserHalfwayThroughTheDarkSpot) {
     openSpaOverHall(1, 2, 4);
     pluckPimples();
     cleanMarks();
@@ -21,10 +25,10 @@ TEST_F(SpaPictures, TheLaserHalfwayThroughTheDarkSpot) {
     wait(0.6);  // the hint up, the second light flashing
     EXPECT_EQ(spa()["heldTool"], "laser");
     EXPECT_EQ(spa()["blackpointOpacity"], 155);
-    keepPicture(*driver_, "spa_facial_laser.png");
+    keep("spa_facial_laser.png");
 }
 
-TEST_F(SpaPictures, TheShowerRinsingTheFoam) {
+TEST_P(SpaPictures, TheShowerRinsingTheFoam) {
     openSpaOverHall(2, 3, 4);
     layFoam();
     press(centre(node("texture=Spa_Shower.png")));
@@ -32,15 +36,18 @@ TEST_F(SpaPictures, TheShowerRinsingTheFoam) {
     frames(120);
     EXPECT_EQ(spa()["heldTool"], "shower");
     EXPECT_EQ(spa()["foamOpacity"], 135);
-    keepPicture(*driver_, "spa_steam_rinse.png");
+    keep("spa_steam_rinse.png");
 }
 
-TEST_F(SpaPictures, TheCompletionPopupOverTheFinishedFacial) {
+TEST_P(SpaPictures, TheCompletionPopupOverTheFinishedFacial) {
     openSpaOverHall(1, 1, 4);
     playFacial();
     EXPECT_EQ(node("texture=Complete_Popup.png")["bbox"][2], 660);
-    keepPicture(*driver_, "spa_done.png");
+    keep("spa_done.png");
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, SpaPictures, ::testing::ValuesIn(kPictureLanguages),
+                         languageName);
 
 }  // namespace
 }  // namespace glimmora::testing

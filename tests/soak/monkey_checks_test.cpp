@@ -1,7 +1,7 @@
 // The monkey player's judgements: which stores are sound, which coin changes the game makes,
 // and that a fault planted in a run (coins changed by hand, a bad star count, scenes pushed
 // without end, a rewritten level) is seen and said.
-#include "main/driver/monkey_checks.h"
+#include "main/monkey/monkey_checks.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "driver/driver_test_support.h"
-#include "main/driver/monkey.h"
+#include "main/monkey/monkey.h"
 #include "platform/core/layer.h"
 #include "platform/director/director.h"
 #include "platform/engine.h"

@@ -15,7 +15,7 @@
 
 #include "driver/driver_test_support.h"
 #include "launch/scene_registry.h"
-#include "main/driver/monkey.h"
+#include "main/monkey/monkey.h"
 #include "platform/store/settings_store.h"
 
 namespace glimmora::testing {

@@ -225,8 +225,11 @@ bool PackBuilder::buildSkeletons() {
 bool PackBuilder::buildSounds() {
     SoundPack sounds(opt_.outDir, cache_, opt_.jobs);
     std::string error;
-    soundsMade_ = sounds.build(source("sounds.tsv"), soundNote_, error);
+    soundsMade_ = sounds.build({source("sounds.tsv"), source("voices.json"), opt_.sourceDir},
+                               soundNote_, error);
     voicesMade_ = soundsMade_ && sounds.voicesMade();
+    musicMade_ = soundsMade_ && sounds.musicMade();
+    if (soundsMade_) voiceLanguages_ = sounds.spokenLanguages();
     if (!error.empty()) {
         std::fprintf(stderr, "asset_pack: %s\n", error.c_str());
         return false;
@@ -246,8 +249,11 @@ bool PackBuilder::writeManifest() {
 
 void PackBuilder::writeInfo() {
     // Tells the tests whether sounds were made on this machine, and why not.
-    nlohmann::json info{
-        {"sounds", soundsMade_}, {"voices", voicesMade_}, {"soundNote", soundNote_}};
+    nlohmann::json info{{"sounds", soundsMade_},
+                        {"voices", voicesMade_},
+                        {"voiceLanguages", voiceLanguages_},
+                        {"music", musicMade_},
+                        {"soundNote", soundNote_}};
     std::ofstream(out("pack.json")) << info.dump(1) << '\n';
     cache_.keep("pack.json");
 }

@@ -48,6 +48,8 @@ class PackBuilder {
     std::string soundNote_;
     bool soundsMade_ = false;
     bool voicesMade_ = false;
+    bool musicMade_ = false;
+    std::vector<std::string> voiceLanguages_;  // the languages espeak-ng spoke
 };
 
 }  // namespace pack

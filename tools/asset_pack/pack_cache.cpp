@@ -10,7 +10,20 @@ namespace fs = std::filesystem;
 
 namespace {
 constexpr const char* kIndex = ".pack-cache.json";
+
+// A file name the index may hold: in the pack or in one folder of it ("fr/<file>"), never
+// outside it, so a damaged index cannot make a rebuild delete anything else.
+bool insidePack(const std::string& file) {
+    const fs::path p(file);
+    if (file.empty() || p.is_absolute()) return false;
+    int parts = 0;
+    for (const auto& part : p) {
+        if (part == ".." || part == ".") return false;
+        ++parts;
+    }
+    return parts <= 2;
 }
+}  // namespace
 
 PackCache::PackCache(std::string outDir) : dir_(std::move(outDir)) {
     std::ifstream in(fs::path(dir_) / kIndex);
@@ -58,9 +71,12 @@ void PackCache::finish() {
         }
     }
     for (const std::string& file : previous) {
-        if (!now_.count(file) && !kept_.count(file) && file.find('/') == std::string::npos) {
+        if (!now_.count(file) && !kept_.count(file) && insidePack(file)) {
             std::error_code ec;
             fs::remove(fs::path(dir_) / file, ec);
+            // A language folder that lost its last sound goes too.
+            const fs::path folder = fs::path(file).parent_path();
+            if (!folder.empty()) fs::remove(fs::path(dir_) / folder, ec);
         }
     }
     nlohmann::json j = nlohmann::json::object();

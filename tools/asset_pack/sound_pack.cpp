@@ -2,16 +2,17 @@
 
 #include <unistd.h>
 
-#include <atomic>
-#include <cmath>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <set>
 #include <sstream>
 
 #include "process.h"
+#include "voice_lines.h"
 #include "work_pool.h"
 
 namespace pack {
@@ -21,10 +22,9 @@ namespace fs = std::filesystem;
 namespace {
 
 // Bump when the way sounds are made changes, so cached ones are made again.
-constexpr const char* kSoundVersion = "sounds-3";
-// A bright, friendly voice for the customers.
-const std::vector<std::string> kVoiceArgs = {"-v", "en-us+f4", "-s", "150",
-                                             "-p", "72",       "-a", "160"};
+constexpr const char* kSoundVersion = "sounds-4";
+// Louder than espeak-ng's default; every line is normalised afterwards anyway.
+const std::vector<std::string> kAmplitude = {"-a", "160"};
 
 std::vector<std::string> words(const std::string& s) {
     std::vector<std::string> out;
@@ -47,21 +47,11 @@ std::string fmt(float v) {
     return buf;
 }
 
-// Frequency of a note name such as "C5", "F#4" or "Bb2".
-bool noteFrequency(const std::string& note, float& hz) {
-    static const int offsets[] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G from C
-    if (note.size() < 2 || note[0] < 'A' || note[0] > 'G') return false;
-    int semis = offsets[note[0] - 'A'];
-    size_t i = 1;
-    if (note[i] == '#')
-        ++semis, ++i;
-    else if (note[i] == 'b')
-        --semis, ++i;
-    if (i >= note.size() || !std::isdigit(static_cast<unsigned char>(note[i]))) return false;
-    const int octave = note[i] - '0';
-    const int fromA4 = (octave - 4) * 12 + semis - 9;
-    hz = 440.f * std::pow(2.f, float(fromA4) / 12.f);
-    return true;
+std::string readAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
 }
 
 // Seconds of sound in a PCM WAV file; negative when it cannot be read.
@@ -101,39 +91,11 @@ int generators(const std::vector<std::string>& tokens) {
     return std::max(1, n);
 }
 
-// A tune "bpm=150 lead=E5,G5,- bass=C3,-,G2" as one sox segment per eighth note.
-bool tuneSegments(const std::string& tune, std::vector<std::vector<std::string>>& segs,
-                  std::string& error) {
-    float bpm = 120;
-    std::vector<std::string> lead, bass;
-    for (const std::string& part : words(tune)) {
-        const size_t eq = part.find('=');
-        if (eq == std::string::npos) continue;
-        const std::string key = part.substr(0, eq), value = part.substr(eq + 1);
-        if (key == "bpm") bpm = std::strtof(value.c_str(), nullptr);
-        if (key == "lead") lead = splitFields(value, ',');
-        if (key == "bass") bass = splitFields(value, ',');
-    }
-    if (bpm <= 0 || lead.empty()) {
-        error = "a tune needs bpm= and lead=";
-        return false;
-    }
-    const float step = 60.f / bpm / 2.f;
-    for (size_t i = 0; i < lead.size(); ++i) {
-        std::vector<std::string> seg = {"synth", fmt(step)};
-        for (const std::string* note : {&lead[i], i < bass.size() ? &bass[i] : nullptr}) {
-            if (!note || *note == "-") continue;
-            float hz;
-            if (!noteFrequency(*note, hz)) {
-                error = "\"" + *note + "\" is not a note";
-                return false;
-            }
-            seg.insert(seg.end(), {"pluck", fmt(hz)});
-        }
-        if (seg.size() == 2) seg.insert(seg.end(), {"sine", "440", "vol", "0"});
-        seg.insert(seg.end(), {"fade", "0", fmt(step), fmt(step * 0.4f)});
-        segs.push_back(seg);
-    }
+// A notation file named in sounds.tsv stays inside the assets folder.
+bool plainRelativePath(const std::string& path) {
+    if (path.empty() || path[0] == '/') return false;
+    for (const auto& part : fs::path(path))
+        if (part == "..") return false;
     return true;
 }
 
@@ -151,15 +113,18 @@ bool SoundPack::read(const std::string& tsv, std::vector<SoundSpec>& out, std::s
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.empty() || line[0] == '#') continue;
         const std::vector<std::string> f = splitFields(line, '\t');
-        if (f.size() < 3 || (f[1] != "voice" && f[1] != "effect" && f[1] != "music") ||
-            f[0].size() < 5 || f[0].substr(f[0].size() - 4) != ".mp3" ||
-            f[0].find('/') != std::string::npos) {
+        const std::string where = fs::path(tsv).filename().string() + ":" + std::to_string(lineNo);
+        if (f.size() < 3 || (f[1] != "effect" && f[1] != "music") || f[0].size() < 5 ||
+            f[0].substr(f[0].size() - 4) != ".mp3" || f[0].find('/') != std::string::npos) {
             error =
-                tsv + ":" + std::to_string(lineNo) +
-                ": expected \"name.mp3<TAB>voice|effect|music<TAB>source[<TAB>max s<TAB>post]\"";
+                where + ": expected \"name.mp3<TAB>effect|music<TAB>source[<TAB>max s<TAB>post]\"";
             return false;
         }
-        SoundSpec s{f[0], f[1], f[2], 0, "", lineNo};
+        if (f[1] == "music" && !plainRelativePath(f[2])) {
+            error = where + ": a tune is a notation file inside the assets folder";
+            return false;
+        }
+        SoundSpec s{f[0], f[1], f[2], 0, "", where, "", {}};
         if (f.size() > 3 && f[3] != "-" && !f[3].empty())
             s.maxSeconds = std::strtof(f[3].c_str(), nullptr);
         if (f.size() > 4 && f[4] != "-") s.post = f[4];
@@ -172,7 +137,8 @@ bool SoundPack::voice(const SoundSpec& s, const std::string& tmp, const std::str
                       std::string& why) const {
     const std::string spoken = tmp + ".spoken.wav", trimmed = tmp + ".trim.wav";
     std::vector<std::string> say = {espeak_};
-    say.insert(say.end(), kVoiceArgs.begin(), kVoiceArgs.end());
+    say.insert(say.end(), s.voiceArgs.begin(), s.voiceArgs.end());
+    say.insert(say.end(), kAmplitude.begin(), kAmplitude.end());
     say.insert(say.end(), {"-w", spoken, "--", s.source});
     if (!Process::run(say, &why)) return false;
     // Trim the silence espeak leaves at both ends, so the line starts at once.
@@ -210,6 +176,18 @@ bool SoundPack::synth(const std::vector<std::vector<std::string>>& segments, con
     return Process::run(join, &why);
 }
 
+bool SoundPack::music(const SoundSpec& s, const std::string& tmp, const std::string& target,
+                      std::string& why) const {
+    const std::string rendered = tmp + ".music.wav";
+    if (!musician_.render((fs::path(folder_) / s.source).string(), tmp, rendered, why))
+        return false;
+    // Mono like every other sound; the silence before the first note goes.
+    std::vector<std::string> encode = {sox_,   rendered,  "-r", "44100", "-c",  "1",
+                                       target, "silence", "1",  "0.01",  "0.1%"};
+    for (const std::string& w : words(s.post)) encode.push_back(w);
+    return Process::run(encode, &why);
+}
+
 bool SoundPack::makeOne(const SoundSpec& s, const std::string& tmpDir, size_t n,
                         std::string& why) const {
     const std::string tmp = (fs::path(tmpDir) / ("s" + std::to_string(n))).string();
@@ -217,27 +195,68 @@ bool SoundPack::makeOne(const SoundSpec& s, const std::string& tmpDir, size_t n,
     bool ok = false;
     if (s.kind == "voice") {
         ok = voice(s, tmp, made, why);
+    } else if (s.kind == "music") {
+        ok = music(s, tmp, made, why);
     } else {
         std::vector<std::vector<std::string>> segments;
-        if (s.kind == "music") {
-            if (!tuneSegments(s.source, segments, why)) return false;
-        } else {
-            for (const std::string& seg : splitFields(s.source, ';')) {
-                if (!words(seg).empty()) segments.push_back(words(seg));
-            }
+        for (const std::string& seg : splitFields(s.source, ';')) {
+            if (!words(seg).empty()) segments.push_back(words(seg));
         }
         ok = !segments.empty() && synth(segments, s, tmp, made, why);
     }
     if (!ok) return false;
     std::error_code ec;
-    fs::rename(made, fs::path(out_) / s.file, ec);  // whole files only, never half-written ones
+    const fs::path to = fs::path(out_) / s.file;
+    fs::create_directories(to.parent_path(), ec);
+    fs::rename(made, to, ec);  // whole files only, never half-written ones
     if (ec) why = ec.message();
     return !ec;
 }
 
-bool SoundPack::build(const std::string& tsv, std::string& note, std::string& error) {
+std::vector<std::string> SoundPack::probeVoices(const std::vector<SoundSpec>& specs,
+                                                const std::string& tmpDir,
+                                                std::string& missing) const {
+    std::vector<std::string> spoken;
+    std::set<std::string> tried;
+    for (const SoundSpec& s : specs) {
+        if (s.kind != "voice" || !tried.insert(s.language).second) continue;
+        std::vector<std::string> probe = {espeak_};
+        probe.insert(probe.end(), s.voiceArgs.begin(), s.voiceArgs.end());
+        probe.insert(probe.end(), {"-w", (fs::path(tmpDir) / "probe.wav").string(), "--", "a"});
+        if (Process::run(probe)) {
+            spoken.push_back(s.language);
+        } else {
+            missing += (missing.empty() ? "" : ", ") + s.language;
+        }
+    }
+    return spoken;
+}
+
+std::string SoundPack::recipe(const SoundSpec& s) const {
+    std::ostringstream r;
+    r << kSoundVersion << '\t' << s.kind << '\t' << s.source << '\t' << s.maxSeconds << '\t'
+      << s.post;
+    for (const std::string& a : s.voiceArgs) r << ' ' << a;
+    if (s.kind == "music")
+        r << '\t' << musician_.fingerprint() << '\t'
+          << readAll((fs::path(folder_) / s.source).string());
+    return PackCache::hash(r.str());
+}
+
+bool SoundPack::build(const SoundSources& sources, std::string& note, std::string& error) {
+    folder_ = sources.folder;
     std::vector<SoundSpec> specs;
-    if (!read(tsv, specs, error)) return false;
+    if (!read(sources.effects, specs, error)) return false;
+    std::vector<VoiceLine> lines;
+    if (!VoiceLines::read(sources.voices, lines, error)) {
+        error = fs::path(sources.voices).filename().string() + ": " + error;
+        return false;
+    }
+    for (const VoiceLine& v : lines)
+        specs.push_back({v.file, "voice", v.words, v.maxSeconds, "",
+                         fs::path(sources.voices).filename().string() + ": " + v.file, v.language,
+                         v.voiceArgs});
+
     sox_ = Process::find("sox");
     if (sox_.empty()) {
         note = "sox not found (Debian package sox); the pack has no sounds";
@@ -253,33 +272,45 @@ bool SoundPack::build(const std::string& tsv, std::string& note, std::string& er
         note = "sox cannot write MP3 (Debian package libsox-fmt-mp3); the pack has no sounds";
         return false;
     }
+    std::vector<std::string> leftOut;
     espeak_ = Process::find("espeak-ng");
-    if (espeak_.empty())
-        note = "espeak-ng not found (Debian package espeak-ng); voice lines left out";
+    if (espeak_.empty()) {
+        leftOut.push_back("voice lines (no espeak-ng: Debian package espeak-ng)");
+    } else {
+        std::string silent;
+        spoken_ = probeVoices(specs, tmpDir.string(), silent);
+        if (!silent.empty())
+            leftOut.push_back("voice lines in " + silent + " (no espeak-ng voice; English plays)");
+    }
+    std::string noMusic;
+    musicMade_ = musician_.find(noMusic);
+    if (!musicMade_) leftOut.push_back("music (no " + noMusic + ")");
 
+    const std::set<std::string> spoken(spoken_.begin(), spoken_.end());
     std::mutex mutex;
     std::vector<std::string> failed;
     parallelFor(specs.size(), jobs_, [&](size_t i) {
         const SoundSpec& s = specs[i];
-        if (s.kind == "voice" && espeak_.empty()) return;
-        std::ostringstream recipe;
-        recipe << kSoundVersion << '\t' << s.kind << '\t' << s.source << '\t' << s.maxSeconds
-               << '\t' << s.post;
-        for (const std::string& a : kVoiceArgs) recipe << ' ' << a;
-        const std::string key = PackCache::hash(recipe.str());
+        if (s.kind == "voice" && !spoken.count(s.language)) return;
+        if (s.kind == "music" && !musicMade_) return;
+        const std::string key = recipe(s);
         if (!cache_.fresh(s.file, key)) {
             std::string why;
             if (!makeOne(s, tmpDir.string(), i, why)) {
                 std::lock_guard<std::mutex> lock(mutex);
-                failed.push_back(s.file + " (line " + std::to_string(s.line) +
-                                 "): " + why.substr(0, 200));
+                failed.push_back(s.file + " (" + s.origin + "): " + why.substr(0, 200));
                 return;
             }
         }
         cache_.record(s.file, key);
     });
     fs::remove_all(tmpDir, ec);
+    if (!leftOut.empty()) {
+        note = "left out ";
+        for (size_t k = 0; k < leftOut.size(); ++k) note += (k ? "; " : "") + leftOut[k];
+    }
     if (!failed.empty()) {
+        std::sort(failed.begin(), failed.end());
         std::string list;
         for (const std::string& f : failed) list += "\n  " + f;
         note += (note.empty() ? "" : "; ") + std::to_string(failed.size()) +

@@ -22,11 +22,10 @@ std::string_view nameOf(const eng::TexturePtr& t) {
     return t ? std::string_view(t->name) : std::string_view();
 }
 
-bool coversScreen(const eng::Rect& box) {
+bool covers(const eng::Rect& box, const eng::Rect& screen) {
     constexpr float kSlack = 1;
-    return box.minX() <= kSlack && box.minY() <= kSlack &&
-           box.maxX() >= eng::kDesignSize.width - kSlack &&
-           box.maxY() >= eng::kDesignSize.height - kSlack;
+    return box.minX() <= screen.minX() + kSlack && box.minY() <= screen.minY() + kSlack &&
+           box.maxX() >= screen.maxX() - kSlack && box.maxY() >= screen.maxY() - kSlack;
 }
 
 void byDrawingOrder(std::vector<const Seen*>& list) {
@@ -61,6 +60,8 @@ void SceneView::look(const eng::Director& director) {
     items_.clear();
     backdrop_ = -1;
     drawn_ = 0;
+    const eng::Size space = director.getWinSize();
+    screen_ = eng::Rect(0, 0, space.width, space.height);
     const eng::Scene* scene = director.getRunningScene();
     fading_ = director.isInTransition() || eng::nodeCast<eng::TransitionFade>(scene);
     if (!scene || fading_) return;
@@ -115,7 +116,7 @@ void SceneView::visit(const eng::Node& node, int parent, const eng::AffineTransf
     {
         Seen& s = items_[size_t(index)];
         s.order = drawn_++;
-        if (s.kind == SeenKind::Picture && s.shown && s.opacity == 255 && coversScreen(s.box()))
+        if (s.kind == SeenKind::Picture && s.shown && s.opacity == 255 && covers(s.box(), screen_))
             backdrop_ = s.order;
     }
     for (; c < children.size(); ++c) visit(*children[c], index, toWorld, shown);
@@ -125,8 +126,7 @@ bool SceneView::visible(const Seen& s) const {
     if (!s.shown || s.opacity == 0) return false;
     const eng::Rect& box = s.box();
     if (box.size.width <= 0 || box.size.height <= 0) return false;
-    const eng::Rect screen(0, 0, eng::kDesignSize.width, eng::kDesignSize.height);
-    if (!box.intersectsRect(screen)) return false;
+    if (!box.intersectsRect(screen_)) return false;
     return s.order >= backdrop_;
 }
 

@@ -91,6 +91,7 @@ class SceneView {
     int indexOf(const Seen& s) const { return int(&s - items_.data()); }
 
     std::vector<Seen> items_;
+    eng::Rect screen_;   // the design space the look was taken in
     int backdrop_ = -1;  // order of the last full-screen opaque picture
     int drawn_ = 0;      // drawing-order counter of the look under way
     bool fading_ = false;

@@ -147,8 +147,9 @@ void Driver::runFrames(uint64_t count) {
 
 eng::Vec2 Driver::designToWindow(eng::Vec2 design) const {
     const double w = options_.windowWidth, h = options_.windowHeight;
-    return {static_cast<float>(design.x * w / eng::kDesignSize.width),
-            static_cast<float>(h - design.y * h / eng::kDesignSize.height)};
+    const eng::Size space = engine_->director().getWinSize();
+    return {static_cast<float>(design.x * w / space.width),
+            static_cast<float>(h - design.y * h / space.height)};
 }
 
 void Driver::queueTouch(eng::TouchPhase phase, eng::Vec2 design, int id) {

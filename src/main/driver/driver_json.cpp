@@ -88,6 +88,8 @@ void addKindFields(const eng::Node& node, json& o, bool withChildren, uint64_t i
         o["text"] = label->getString();
         o["font"] = label->getFontName();
         o["fontSize"] = number(label->getFontSize());
+        o["drawnText"] = label->getShownString();
+        o["outline"] = number(label->getOutlineWidth());
     }
     if (auto* item = eng::nodeCast<eng::MenuItem>(&node)) {
         o["enabled"] = item->isEnabled();
@@ -225,6 +227,7 @@ json logJson(const eng::EventLog& events, double since) {
         sounds.push_back({{"t", e.t},
                           {"op", e.op},
                           {"file", e.file},
+                          {"played", e.played},
                           {"loop", e.loop},
                           {"id", e.id},
                           {"volume", number(e.volume)}});

@@ -15,6 +15,7 @@
 
 #include "app/globals_registry.h"
 #include "bridge/desktop_java.h"
+#include "launch/game_app.h"
 #include "launch/native_entry.h"
 #include "launch/scene_registry.h"
 #include "main/driver/command_syntax.h"
@@ -51,7 +52,7 @@ class WebGame {
     WebGame(const CommandLine& cl, std::vector<GlobalSetting> globals)
         : cl_(cl),
           globals_(std::move(globals)),
-          window_("Glimmora", eng::kDesignSize, initialSize(cl)) {}
+          window_("Glimmora", kGameDesignSize, initialSize(cl)) {}
 
     bool start() {
         if (!window_.isOpen()) {

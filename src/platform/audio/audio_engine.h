@@ -23,6 +23,11 @@ class AudioEngine {
     virtual void setBackgroundMusicVolume(float v) = 0;
     virtual float getBackgroundMusicVolume() const = 0;
     virtual bool isBackgroundMusicPlaying() const = 0;
+    // Sounds spoken in a language: a file is looked up in this folder of the assets first
+    // ("fr" finds "fr/<file>"), and under its own name when the folder has no such file.
+    // Empty: own names only.
+    virtual void setLanguageFolder(const std::string& folder) = 0;
+    virtual const std::string& getLanguageFolder() const = 0;
 };
 
 }  // namespace eng

@@ -12,7 +12,7 @@ Layer::Layer() {
     addKind(kKind);
     ignoreAnchorForPosition_ = true;
     anchor_ = {0.5f, 0.5f};
-    contentSize_ = kDesignSize;
+    contentSize_ = Director::currentDesignSize();
 }
 
 Layer::~Layer() {
@@ -73,7 +73,7 @@ Scene::Scene() {
     addKind(kKind);
     ignoreAnchorForPosition_ = true;
     anchor_ = {0.5f, 0.5f};
-    contentSize_ = kDesignSize;
+    contentSize_ = Director::currentDesignSize();
 }
 
 const char* Scene::layerClassName() const {

@@ -40,9 +40,6 @@ enum class NodeKind : uint32_t {
     RenderTexture = 1u << 11,
 };
 
-// Engine-wide design size: layers, scenes and menus take it as their content size.
-inline constexpr Size kDesignSize{768.f, 1024.f};
-
 class Node : public std::enable_shared_from_this<Node> {
   public:
     Node();

@@ -49,7 +49,7 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& toWorld) {
 bool Sprite::coversOutput(Renderer& renderer, const AffineTransform& toWorld) {
     if (!texture_ || getOpacity() != 255) return false;
     // Cheap first: the picture's box must reach over the whole design area.
-    const Size design = kDesignSize;
+    const Size design = Director::currentDesignSize();
     const Rect box = toWorld.applyToRect(Rect(0, 0, contentSize_.width, contentSize_.height));
     if (box.minX() > 0 || box.minY() > 0 || box.maxX() < design.width || box.maxY() < design.height)
         return false;

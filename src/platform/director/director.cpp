@@ -42,6 +42,11 @@ void Director::setDesignResolutionSize(Size design) {
     design_ = design;
 }
 
+Size Director::currentDesignSize() {
+    Engine* e = Engine::currentOrNull();
+    return e ? e->director().getWinSize() : kDefaultDesignSize;
+}
+
 Vec2 Director::convertToGL(Vec2 window) const {
     if (frame_.width <= 0.f || frame_.height <= 0.f) return window;
     return {window.x * design_.width / frame_.width,

@@ -24,8 +24,12 @@ class Director {
     Size getFrameSize() const { return frame_; }
     // Exact fit: the design area is stretched to the whole frame in x and y independently.
     void setDesignResolutionSize(Size design);
-    // The design size (768 x 1024 once set).
+    // The design size: layers and scenes take it as their content size, drawing maps it onto
+    // the output. kDefaultDesignSize until the game sets its own.
     Size getWinSize() const { return design_; }
+    static constexpr Size kDefaultDesignSize{768, 1024};
+    // The running engine's design size; kDefaultDesignSize when no engine is in use.
+    static Size currentDesignSize();
     Size getWinSizeInPixels() const { return frame_; }
     // Window pixel (origin top left) -> world point (origin bottom left).
     Vec2 convertToGL(Vec2 window) const;
@@ -99,8 +103,8 @@ class Director {
     void endTransitionNow();
 
     Engine& engine_;
-    Size frame_{768, 1024};
-    Size design_{768, 1024};
+    Size frame_ = kDefaultDesignSize;
+    Size design_ = kDefaultDesignSize;
     bool hasView_ = false;
     bool displayStats_ = false;
     ScenePtr running_;

@@ -17,6 +17,7 @@ struct SoundEvent {
     bool loop = false;
     unsigned id = 0;
     float volume = 0;
+    std::string played;  // the asset the file was found as ("fr/<file>" or the file itself)
 };
 
 struct JavaCallEvent {

@@ -40,7 +40,6 @@ const RoomSpec kMixerRoom{
 };
 
 constexpr const char* kEntryVoice = "LET'S PREPARE A MASK.mp3";
-constexpr const char* kEntrySoundKey = "EntrySound";
 
 }  // namespace
 

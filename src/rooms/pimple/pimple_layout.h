@@ -12,7 +12,6 @@ using eng::Vec2;
 // Out of sight and out of reach.
 inline constexpr Vec2 kParked{10000, 10000};
 inline constexpr Vec2 kCentre{384, 512};
-inline constexpr Vec2 kMenuHome{70, 970};
 
 // ---- face view (the pimple, the lens and its shadow live in the squeezed face layer) ----
 inline constexpr float kFaceSqueezeY = 0.85f;

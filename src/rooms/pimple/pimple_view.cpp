@@ -51,7 +51,7 @@ PimpleView::PimpleView() : TreatmentRoom(kPimpleRoom) {
 
 void PimpleView::startEntryVoice() {
     scheduleOnce(
-        "EntrySound", [this](float) { EntrySound(); }, kEntrySoundAfter);
+        kEntrySoundKey, [this](float) { EntrySound(); }, kEntrySoundAfter);
     audio().playEffect("level screen.mp3");
 }
 

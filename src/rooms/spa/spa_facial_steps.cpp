@@ -228,7 +228,7 @@ void SpaView::stepCheekCream() {
         cream->runAction(Sequence::create(DelayTime::create(1.5f), Hide::create()));
     cheekMask_->runAction(Sequence::create(DelayTime::create(1.5f), FadeTo::create(1.f, 255)));
     scheduleOnce(
-        "ViewCompleteParticle", [this](float) { ViewCompleteParticle(); }, 3.f);
+        kCompletionParticlesKey, [this](float) { ViewCompleteParticle(); }, 3.f);
 }
 
 }  // namespace glimmora

@@ -11,7 +11,6 @@ using eng::Vec2;
 
 // Out of sight and out of reach.
 inline constexpr Vec2 kParked{10000, 10000};
-inline constexpr Vec2 kMenuHome{70, 970};
 
 // ---- face and targets ----
 inline constexpr Vec2 kPimples[3] = {{406, 623}, {266, 475}, {463, 428}};

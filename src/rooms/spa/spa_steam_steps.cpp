@@ -18,7 +18,6 @@ uint8_t opacityOf(int value) {
     return static_cast<uint8_t>(std::clamp(value, 0, 255));
 }
 
-constexpr const char* kCheckBubbleKey = "checkBubble";
 constexpr int kSpots = 5;
 constexpr float kShowerPulse = 1.1f;
 constexpr int kDemoHandZ = 10000;
@@ -223,7 +222,7 @@ void SpaView::stepSteam() {
     hintBubble_->runAction(ScaleTo::create(0.2f, 0.f));
     skipButton()->runAction(ScaleTo::create(0.2f, k.s));
     scheduleOnce(
-        "ViewCompleteParticle", [this](float) { ViewCompleteParticle(); }, 2.f);
+        kCompletionParticlesKey, [this](float) { ViewCompleteParticle(); }, 2.f);
 }
 
 }  // namespace glimmora

@@ -256,7 +256,7 @@ void SpaView::release(Tool t) {
             audio().stopAllEffects();
             audio().stopEffect(showerSoundId_);
             held->runAction(pulseForever(1.1f, 1.f));
-            unschedule("checkBubble");
+            unschedule(kCheckBubbleKey);
             held->setPosition(home);
             showerSpray_->setPosition(kEffectAway.x, -kEffectAway.y);
             break;

@@ -14,6 +14,12 @@
 
 namespace glimmora {
 
+namespace spa {
+// Timer keys that more than one of the room's files use.
+inline constexpr const char* kCheckBubbleKey = "checkBubble";
+inline constexpr const char* kCompletionParticlesKey = "ViewCompleteParticle";
+}  // namespace spa
+
 class SpaView : public TreatmentRoom {
   public:
     SpaView();

@@ -2,6 +2,7 @@
 #include "platform/audio/record/recording_audio.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "platform/services/event_log.h"
 
@@ -22,10 +23,29 @@ SoundEvent event(const char* op, unsigned id = 0, float volume = 0.f) {
 }
 }  // namespace
 
+void RecordingAudio::setLanguageFolder(const std::string& folder) {
+    if (folder == folder_) return;
+    folder_ = folder;
+    resolved_.clear();
+}
+
+const std::string& RecordingAudio::resolve(const std::string& file) {
+    auto it = resolved_.find(file);
+    if (it == resolved_.end()) {
+        // A name that climbs out of its folder is never looked for in the language's one.
+        const bool plain = !folder_.empty() && file.find('/') == std::string::npos;
+        const std::string local = folder_ + "/" + file;
+        std::error_code ec;
+        const bool found = plain && std::filesystem::is_regular_file(assetRoot_ + local, ec);
+        it = resolved_.emplace(file, found ? local : file).first;
+    }
+    return it->second;
+}
+
 unsigned RecordingAudio::playEffect(const std::string& file, bool loop) {
     const unsigned id = nextId_++;
     if (nextId_ == 0) nextId_ = 1;  // never hand out 0, even after wrapping
-    log_.add(SoundEvent{0, "effect", file, loop, id, effectsVolume_});
+    log_.add(SoundEvent{0, "effect", file, loop, id, effectsVolume_, resolve(file)});
     return id;
 }
 
@@ -40,7 +60,7 @@ void RecordingAudio::stopAllEffects() {
 void RecordingAudio::playBackgroundMusic(const std::string& file, bool loop) {
     musicPlaying_ = true;
     musicPaused_ = false;
-    log_.add(SoundEvent{0, "music", file, loop, 0, musicVolume_});
+    log_.add(SoundEvent{0, "music", file, loop, 0, musicVolume_, resolve(file)});
 }
 
 void RecordingAudio::stopBackgroundMusic() {

@@ -42,7 +42,7 @@ struct SdlAudio::Music {
 };
 
 SdlAudio::SdlAudio(EventLog& events, std::string assetRoot, Platform* log)
-    : RecordingAudio(events), root_(std::move(assetRoot)), log_(log) {
+    : RecordingAudio(events, assetRoot), root_(std::move(assetRoot)), log_(log) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         if (log_) log_->log("audio: no audio device (%s); the game stays silent", SDL_GetError());
         quitAudioSubsystem();
@@ -98,7 +98,7 @@ SdlAudio::Chunk* SdlAudio::chunkFor(const std::string& file) {
 unsigned SdlAudio::playEffect(const std::string& file, bool loop) {
     const unsigned id = RecordingAudio::playEffect(file, loop);
     if (!open_) return id;
-    Chunk* chunk = chunkFor(file);
+    Chunk* chunk = chunkFor(resolve(file));
     if (!chunk->chunk) return id;
     const int channel = Mix_PlayChannel(-1, chunk->chunk, loop ? -1 : 0);
     if (channel < 0 || static_cast<size_t>(channel) >= channelOwner_.size()) return id;
@@ -150,7 +150,7 @@ void SdlAudio::startMusic() {
     const std::string& file = musicFile_;
     Mix_HaltMusic();
     music_ = std::make_shared<Music>();
-    FileBytes bytes = readRegularFile(root_ + file, kMaxSoundFileBytes);
+    FileBytes bytes = readRegularFile(root_ + resolve(file), kMaxSoundFileBytes);
     if (bytes.ok) {
         music_->bytes = std::move(bytes.bytes);
         // Closed by SDL_mixer with the music, or at once when it cannot decode it.

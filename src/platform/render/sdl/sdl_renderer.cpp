@@ -29,11 +29,8 @@ namespace {
 constexpr float kMaxCopyArea = 2048.f * 2048.f;
 
 Size designSize() {
-    if (Engine* e = Engine::currentOrNull()) {
-        Size s = e->director().getWinSize();
-        if (s.width > 0 && s.height > 0) return s;
-    }
-    return kDesignSize;
+    const Size s = Director::currentDesignSize();
+    return s.width > 0 && s.height > 0 ? s : Director::kDefaultDesignSize;
 }
 
 Uint8 toByte(float v) {
@@ -165,14 +162,16 @@ class SdlRenderer final : public Renderer {
     }
 
     void drawLabel(Label& label, const DrawParams& params) override {
-        if (!drawing_ || label.getString().empty() || params.opacity == 0) return;
+        if (!drawing_ || label.getShownString().empty() || params.opacity == 0) return;
         TextureSlot* slot = store_->text(label);
         if (!slot || !slot->usable()) return;
         const Size box = label.getContentSize();
         const float w = static_cast<float>(slot->width), h = static_cast<float>(slot->height);
         // Centred on the measured box: a fallback measurer's estimate must not stretch it.
         Rect dst((box.width - w) * 0.5f, (box.height - h) * 0.5f, w, h);
-        drawSlot(*slot, SrcRect{0, 0, w, h}, dst, params);
+        DrawParams p = params;
+        if (label.getOutlineWidth() > 0.f) p.tint = kWhite;  // drawn in its own colours
+        drawSlot(*slot, SrcRect{0, 0, w, h}, dst, p);
     }
 
     bool coversOutput(const Texture& tex, const Rect& dst, const DrawParams& params) override {

@@ -8,6 +8,7 @@
 
 #include "platform/engine.h"
 #include "platform/render/sdl/image_loader.h"
+#include "platform/render/sdl/outlined_text.h"
 #include "platform/render/sdl/render_log.h"
 
 namespace eng::sdl {
@@ -75,9 +76,16 @@ TextureSlot* TextureStore::image(const Texture& tex) {
 }
 
 TextureSlot* TextureStore::text(Label& label) {
-    const std::string key = label.getFontName() + '\x1f' +
-                            std::to_string(std::lround(label.getFontSize())) + '\x1f' +
-                            label.getString();
+    const std::string& shown = label.getShownString();
+    const int edge = static_cast<int>(std::lround(label.getOutlineWidth()));
+    std::string key = label.getFontName() + '\x1f' +
+                      std::to_string(std::lround(label.getFontSize())) + '\x1f' + shown;
+    if (edge > 0) {
+        // Edged text is drawn in its own colours, so they are part of what it looks like.
+        const Color3B f = label.getColor(), o = label.getOutlineColor();
+        for (int v : {edge, int(f.r), int(f.g), int(f.b), int(o.r), int(o.g), int(o.b)})
+            key += '\x1f' + std::to_string(v);
+    }
     TextureSlot* slot = slotIn(label.renderCache, context_.get());
     if (slot && label.renderCacheKey == key && (slot->usable() || slot->decodeFailed)) return slot;
     if (!slot) {
@@ -88,11 +96,17 @@ TextureSlot* TextureStore::text(Label& label) {
     slot->release();
     slot->decodeFailed = false;
     label.renderCacheKey = key;
-    TTF_Font* font = fonts_->font(label.getFontName(), label.getFontSize(), label.getString());
-    // White text, coloured by modulation: a colour change needs no new texture.
-    SDL_Surface* text = font ? TTF_RenderUTF8_Blended_Wrapped(font, label.getString().c_str(),
-                                                              SDL_Color{255, 255, 255, 255}, 0)
-                             : nullptr;
+    TTF_Font* font = fonts_->font(label.getFontName(), label.getFontSize(), shown);
+    SDL_Surface* text = nullptr;
+    if (font && edge > 0) {
+        const Color3B f = label.getColor(), o = label.getOutlineColor();
+        text = renderOutlinedText(font, shown, SDL_Color{f.r, f.g, f.b, 255},
+                                  SDL_Color{o.r, o.g, o.b, 255}, edge);
+    } else if (font) {
+        // White text, coloured by modulation: a colour change needs no new texture.
+        text =
+            TTF_RenderUTF8_Blended_Wrapped(font, shown.c_str(), SDL_Color{255, 255, 255, 255}, 0);
+    }
     if (!text) {
         slot->decodeFailed = true;  // text without visible glyphs, or no font: not retried
         return slot;

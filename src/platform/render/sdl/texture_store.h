@@ -26,7 +26,8 @@ class TextureStore {
     // decoded (one log line). Null for a render target whose pixels are gone or belong to
     // another renderer.
     TextureSlot* image(const Texture& tex);
-    // The label's text, white (coloured when drawn); null or empty when it shows nothing.
+    // The label's text as shown, white (coloured when drawn), or in its own colours when it has
+    // an outline; null or empty when it shows nothing.
     TextureSlot* text(Label& label);
     // A drawing target of the texture's size, transparent when new. Null (logged) if SDL
     // cannot make one.

@@ -1,6 +1,6 @@
 // Reads the IHDR chunk of a PNG: the 8-byte signature, then the chunk length and type, then
 // width and height as big-endian 32-bit integers.
-#include "platform/core/png_image_source.h"
+#include "platform/core/null/png_image_source.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,5 +1,5 @@
 // The store judgements of the monkey player.
-#include "main/driver/monkey_checks.h"
+#include "main/monkey/monkey_checks.h"
 
 #include <variant>
 

@@ -1,6 +1,6 @@
 // A monkey run: the driver, the hand's moves until the time is up, the watch kept on every
 // frame, and the settings file read back at the end.
-#include "main/driver/monkey.h"
+#include "main/monkey/monkey.h"
 
 #include <cstdio>
 #include <memory>
@@ -8,8 +8,8 @@
 
 #include "main/driver/driver.h"
 #include "main/driver/driver_json.h"
-#include "main/driver/monkey_checks.h"
-#include "main/driver/monkey_hand.h"
+#include "main/monkey/monkey_checks.h"
+#include "main/monkey/monkey_hand.h"
 #include "platform/engine.h"
 #include "platform/services/event_log.h"
 #include "platform/services/platform.h"

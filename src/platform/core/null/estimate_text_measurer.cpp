@@ -1,5 +1,5 @@
 // Counts UTF-8 code points (every byte that does not continue a sequence) per line.
-#include "platform/core/estimate_text_measurer.h"
+#include "platform/core/null/estimate_text_measurer.h"
 
 #include <algorithm>
 

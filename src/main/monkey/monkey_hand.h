@@ -50,6 +50,8 @@ class MonkeyHand {
     static const std::vector<Move>& moves();
 
     void look();
+    // The design space, where the game draws.
+    eng::Rect screen() const;
     eng::Vec2 anywhere();
     eng::Vec2 somewhere();
     eng::Vec2 aButton();

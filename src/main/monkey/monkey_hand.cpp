@@ -1,5 +1,5 @@
 // The moves of the monkey's hand, and where it aims them.
-#include "main/driver/monkey_hand.h"
+#include "main/monkey/monkey_hand.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +11,7 @@
 
 #include "main/driver/driver.h"
 #include "platform/core/node.h"
+#include "platform/engine.h"
 #include "platform/services/random.h"
 
 namespace glimmora {
@@ -19,7 +20,6 @@ namespace {
 
 using nlohmann::json;
 
-constexpr eng::Rect kScreen{0, 0, eng::kDesignSize.width, eng::kDesignSize.height};
 // How often a point is aimed at a random spot rather than at something shown.
 constexpr double kBlindShare = 0.2;
 // Aim weights: buttons and the nodes a layer names are what a player goes for.
@@ -74,9 +74,9 @@ eng::Rect boxOf(const json& node) {
 }
 
 // The part of a box on the screen; empty when none.
-eng::Rect onScreen(const eng::Rect& r) {
-    const float x0 = std::max(r.minX(), kScreen.minX()), y0 = std::max(r.minY(), kScreen.minY());
-    const float x1 = std::min(r.maxX(), kScreen.maxX()), y1 = std::min(r.maxY(), kScreen.maxY());
+eng::Rect onScreen(const eng::Rect& r, const eng::Rect& screen) {
+    const float x0 = std::max(r.minX(), screen.minX()), y0 = std::max(r.minY(), screen.minY());
+    const float x1 = std::min(r.maxX(), screen.maxX()), y1 = std::min(r.maxY(), screen.maxY());
     if (!(x1 > x0 && y1 > y0)) return {};
     return {x0, y0, x1 - x0, y1 - y0};
 }
@@ -129,7 +129,8 @@ void MonkeyHand::letGo() {
         background_ = false;
     }
     const std::vector<int> fingers = down_;
-    for (int finger : fingers) touch("up", {kScreen.midX(), kScreen.midY()}, finger);
+    const eng::Rect screen = this->screen();
+    for (int finger : fingers) touch("up", {screen.midX(), screen.midY()}, finger);
     frames(1);
 }
 
@@ -144,6 +145,7 @@ void MonkeyHand::look() {
         collectNumbers(fields, "", named);
     }
     // The tree on stage, parents first; a transition's two scenes are its fields.
+    const eng::Rect screen = this->screen();
     std::vector<const json*> todo = {&state["tree"]};
     while (!todo.empty()) {
         const json& node = *todo.back();
@@ -159,7 +161,7 @@ void MonkeyHand::look() {
             }
         }
         if (node.value("shown", false) != true) continue;
-        const eng::Rect box = onScreen(boxOf(node));
+        const eng::Rect box = onScreen(boxOf(node), screen);
         if (box.size.width < 1 || box.size.height < 1) continue;
         const std::string cls = node.value("class", "");
         const bool button = (cls.rfind("MenuItem", 0) == 0 && node.value("enabled", true)) ||
@@ -176,7 +178,7 @@ void MonkeyHand::look() {
             weight = kMovingWeight;
         else if (cls == "Skeleton")
             weight = kSkeletonWeight;
-        if (box.size.width * box.size.height >= kScreen.size.width * kScreen.size.height / 2)
+        if (box.size.width * box.size.height >= screen.size.width * screen.size.height / 2)
             weight = std::min(weight, kBackdropWeight);
         targets_.push_back({box, weight, button, imageNamed(node, {"pause", "Pause"}),
                             isNamed ? field->second : std::string()});
@@ -188,9 +190,15 @@ int MonkeyHand::between(int lo, int hi) {
     return random_.uniformInt(lo, hi);
 }
 
+eng::Rect MonkeyHand::screen() const {
+    const eng::Size space = driver_.engine().director().getWinSize();
+    return {0, 0, space.width, space.height};
+}
+
 eng::Vec2 MonkeyHand::anywhere() {
-    return {static_cast<float>(random_.uniformReal() * kScreen.size.width),
-            static_cast<float>(random_.uniformReal() * kScreen.size.height)};
+    const eng::Size space = screen().size;
+    return {static_cast<float>(random_.uniformReal() * space.width),
+            static_cast<float>(random_.uniformReal() * space.height)};
 }
 
 eng::Vec2 MonkeyHand::pointOn(const Target& t) {
