@@ -9,7 +9,8 @@ python=$1 packager=$2 assets=$3 fonts=$4 page=$5
 sounds=$page/../web-sounds
 rm -rf "$sounds"
 mkdir -p "$page" "$sounds"
-find "$assets/" -maxdepth 1 -type f -name '*.mp3' -exec cp {} "$sounds/" \;
+# With their folders: a language's voices live in a folder of its own.
+(cd "$assets" && find . -type f -name '*.mp3' -exec cp --parents {} "$sounds/" \;)
 cd "$page"
 # The packager names files by the paths it is given: the pack without the build's own stamps.
 "$python" "$packager" glimmora-data.data --preload "$assets@/assets" "$fonts/usr@/usr" \
