@@ -51,16 +51,20 @@ void writeFile(const std::string& path, std::string_view bytes) {
     if (!out) fail("cannot write " + path);
 }
 
+eng::EngineOptions quietOptions() {
+    eng::EngineOptions options;
+    options.assetRoot = scratchFolder();
+    options.writablePath = scratchFolder() + "data/";
+    options.quietLog = true;
+    return options;
+}
+
 eng::Engine& quietEngine() {
     // A new one for every input: nothing an earlier input cached (textures by name, reported
     // images) can change how this one runs, and a crash replays from its input alone.
     static std::unique_ptr<eng::Engine> engine;
     engine.reset();
-    eng::EngineOptions options;
-    options.assetRoot = scratchFolder();
-    options.writablePath = scratchFolder() + "data/";
-    options.quietLog = true;
-    engine = std::make_unique<eng::Engine>(std::move(options));
+    engine = std::make_unique<eng::Engine>(quietOptions());
     return *engine;
 }
 

@@ -10,6 +10,7 @@
 namespace eng {
 class Engine;
 class EventLog;
+struct EngineOptions;
 }  // namespace eng
 
 namespace fuzz {
@@ -23,6 +24,10 @@ void writeFile(const std::string& path, std::string_view bytes);
 inline std::string_view bytesOf(const uint8_t* data, size_t size) {
     return {reinterpret_cast<const char*>(data), size};
 }
+
+// The options of a fuzz engine: the scratch folder as its asset root, "data/" under it as its
+// writable folder, quiet on standard error.
+eng::EngineOptions quietOptions();
 
 // A fresh engine for this input (the one of the previous input is released), with the
 // scratch folder as its asset root and a "data/" folder under it as its writable folder,

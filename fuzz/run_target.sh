@@ -35,7 +35,13 @@ common=(-timeout=120 -rss_limit_mb=4096 -artifact_prefix="$findings/$name-" -pri
 # Words of the input's format help the mutations past the first checks.
 [ -f "$here/dicts/$name.dict" ] && common+=(-dict="$here/dicts/$name.dict")
 case $mode in
-  fuzz) run=(-max_total_time="$seconds" -seed=1) ;;
+  fuzz)
+    # A seed of its own each run (GLIMMORA_FUZZ_SEED=N repeats one; the corpus it starts from
+    # counts too, so a replay uses the same build folder).
+    seed=${GLIMMORA_FUZZ_SEED:-$(( $(od -An -N4 -tu4 /dev/urandom) % 2147483646 + 1 ))}
+    echo "fuzz.$name: seed $seed (GLIMMORA_FUZZ_SEED=$seed fuzzes this way again)"
+    run=(-max_total_time="$seconds" -seed="$seed")
+    ;;
   replay) run=(-runs=0) ;;
   *)
     echo "usage: $0 fuzz|replay BINARY NAME SECONDS BUILD_DIR PACK_GLOBS" >&2

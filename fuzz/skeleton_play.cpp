@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "draw_check.h"
 #include "fuzz_support.h"
 #include "platform/engine.h"
 #include "platform/skeleton/atlas.h"
@@ -82,6 +83,35 @@ void playSkeleton(const std::string& json, const std::string& atlasText) {
             node->draw(engine.renderer(), eng::AffineTransform::identity());
         }
     }
+}
+
+void drawSkeleton(const std::string& json, const std::string& atlasText) {
+    eng::Engine& engine = drawingEngine();
+    const std::string& root = scratchFolder();
+    writeFile(root + "s.json", json);
+    writeFile(root + "s.atlas", atlasText);
+    const auto node = eng::SkeletonNode::create("s.json", "s.atlas", 1.5f);
+    checkLogLines(engine.events());
+    if (node->isEmpty()) return;
+    auto scene = eng::Scene::create();
+    auto holder = eng::Node::create();
+    holder->setPosition(384, 400);
+    holder->setRotation(35);
+    holder->setScale(3.f, 2.f);
+    holder->addChild(node);
+    scene->addChild(holder);
+    std::vector<std::string> animations = node->getAnimationNames();
+    if (animations.size() > 3) animations.resize(3);
+    animations.push_back("");  // the setup pose
+    for (const std::string& name : animations) {
+        node->setToSetupPose();
+        if (!name.empty()) node->setAnimation(0, name, true);
+        for (int frame = 1; frame <= 20; ++frame) {
+            node->update(1.f / 20);
+            if (frame % 10 == 0) drawTwiceWithinMemory(engine, *scene);
+        }
+    }
+    checkLogLines(engine.events());
 }
 
 }  // namespace fuzz

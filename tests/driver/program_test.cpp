@@ -230,7 +230,7 @@ TEST(Program, HelpDescribesTheOptions) {
     for (const auto& l : run.lines) all += l + "\n";
     for (const char* option : {"--headless", "--script", "--repl", "--window", "--data", "--assets",
                                "--seed", "--device-lang", "--no-launch", "--tilt-keys", "--scene",
-                               "--autoplay", "--demo", "--monkey"})
+                               "--autoplay", "--demo", "--monkey", "--version"})
         EXPECT_NE(all.find(option), std::string::npos) << option;
 }
 

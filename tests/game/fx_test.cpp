@@ -12,6 +12,7 @@
 #include "fx/zorder_change.h"
 #include "game/game_harness.h"
 #include "platform/actions/actions.h"
+#include "platform/director/transition.h"
 #include "platform/particles/particle_system.h"
 
 namespace glimmora::test {
@@ -285,13 +286,49 @@ TEST_F(BurstTest, WithEffectsOffBurstsShowButAreSilent) {
     EXPECT_EQ(played[0].volume, 0.f);
 }
 
-TEST_F(BurstTest, APendingBurstOfAReplacedSceneNeverFires) {
-    bursts_->ResetParticle(true, {1, 2}, 0.5f);
-    director().replaceScene(eng::Scene::create());
-    bursts_.reset();
-    host_.reset();
-    runFrames(60);
-    EXPECT_TRUE(sounds("effect").empty());
+// A scene being left plays on through its fade: a burst due within the fade fires in it, one
+// due after the fade's end never does, nor one of a scene replaced at once.
+TEST_F(BurstTest, APendingBurstFiresOnlyWhileItsSceneIsShown) {
+    struct Case {
+        const char* name;
+        float fade;   // seconds; 0: replaced at once
+        float delay;  // of the burst, from the replace
+        bool fires;
+    };
+    const Case cases[] = {
+        {"replaced at once", 0.f, 0.5f, false},
+        {"due within the fade", 1.f, 0.5f, true},
+        {"due after the fade", 1.f, 1.5f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A scene of its own with the burst layer, shown at once.
+        auto scene = eng::Scene::create();
+        auto bursts = ParticleSetup::create();
+        scene->addChild(bursts, 100);
+        director().replaceScene(scene);
+        runFrames(1);
+        ASSERT_EQ(director().getRunningScene(), scene.get());
+        const size_t before = sounds("effect").size();
+
+        const double asked = now();
+        bursts->ResetParticle(false, {1, 2}, c.delay);
+        if (c.fade > 0)
+            director().replaceScene(eng::TransitionFade::create(c.fade, eng::Scene::create()));
+        else
+            director().replaceScene(eng::Scene::create());
+        std::weak_ptr<ParticleSetup> gone = bursts;
+        bursts.reset();
+        scene.reset();
+        runFrames(150);
+        EXPECT_TRUE(gone.expired());
+        const auto played = sounds("effect");
+        ASSERT_EQ(played.size(), before + (c.fires ? 1 : 0));
+        if (c.fires) {
+            EXPECT_EQ(played.back().file, "PARTICLE 1.mp3");
+            EXPECT_NEAR(played.back().t - asked, c.delay, 2 * kFrame);
+        }
+    }
 }
 
 }  // namespace

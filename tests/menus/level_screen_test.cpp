@@ -246,6 +246,46 @@ TEST_P(LevelMapLeave, BackReturnsToTheMainScreen) {
     EXPECT_TRUE(contains(javaSince(t), "hideMore"));
 }
 
+// The map plays on while it fades out: the back button shrinks to 0.9 in 0.2 s and grows
+// back in 0.2 s; the back key stops the map's actions, so its button stays as it was.
+TEST_P(LevelMapLeave, TheBackButtonPressPlaysOnInTheFade) {
+    const LeaveCase c = GetParam();
+    openWith({});
+    wait(1.5);
+    const float s = only("texture=Setting_prev.png")["scale"][0];
+    const double t = now();
+    if (c.byKey) {
+        back();
+    } else {
+        tapImage("Setting_prev.png");
+    }
+    const json events = log(t);
+    ASSERT_FALSE(events["java"].empty());
+    const double pressed = events["java"][0]["t"];  // "hideMore", from the handler
+    float smallest = s;
+    double smallestAt = pressed;
+    while (now() < pressed + 0.45) {
+        frames(1);
+        ASSERT_EQ(state()["transition"], true);
+        const std::vector<json> button = leavingNodes("texture", "Setting_prev.png");
+        ASSERT_EQ(button.size(), 1u);
+        const float scale = button[0]["scale"][0];
+        if (scale < smallest) {
+            smallest = scale;
+            smallestAt = now();
+        }
+    }
+    const std::vector<json> button = leavingNodes("texture", "Setting_prev.png");
+    ASSERT_EQ(button.size(), 1u);
+    EXPECT_FLOAT_EQ(button[0]["scale"][0].get<float>(), s);
+    if (c.byKey) {
+        EXPECT_FLOAT_EQ(smallest, s);
+        return;
+    }
+    EXPECT_NEAR(smallest, 0.9f * s, 1e-4);
+    EXPECT_NEAR(smallestAt - pressed, 0.2, 2.5 / 60);
+}
+
 INSTANTIATE_TEST_SUITE_P(Ways, LevelMapLeave,
                          ::testing::Values(LeaveCase{"Button", false, 1.5f},
                                            LeaveCase{"Key", true, 1.f}),

@@ -1,5 +1,7 @@
 // The main screen: its entry, the play button and the title's busy time, the language button
 // and the back key.
+#include <algorithm>
+
 #include "menus/menu_driver.h"
 
 namespace glimmora::testing {
@@ -61,6 +63,55 @@ TEST_F(MainScreen, PlayOpensTheLevelMapThroughAFade) {
     EXPECT_TRUE(contains(javaSince(t), "hideMore"));
     wait(1.5);
     EXPECT_EQ(state()["stack"], json::array({"LevelScreen"}));
+}
+
+// The screen plays on while it fades out: the button grows by 0.1 over 0.5 s, and the tool
+// burst comes 0.1 s after the tap with its sound and sparkles; nothing there takes a tap.
+TEST_F(MainScreen, PlayPulsesAndBurstsWhileTheScreenFadesOut) {
+    toMainScreen();
+    const json before = only("texture=Main_screen_play.png");
+    const float sx = before["scale"][0], sy = before["scale"][1];
+    const double t = now();
+    tapImage("Main_screen_play.png");
+    const json events = log(t);
+    ASSERT_FALSE(events["java"].empty());
+    const double tapped = events["java"][0]["t"];  // "hideMore", from the tap's handler
+
+    float widest = 0, tallest = 0;
+    double widestAt = 0;
+    bool sparkles = false;
+    while (now() < tapped + 0.7) {
+        frames(1);
+        ASSERT_EQ(state()["transition"], true);
+        const std::vector<json> play = leavingNodes("texture", "Main_screen_play.png");
+        ASSERT_EQ(play.size(), 1u);
+        const float x = play[0]["scale"][0], y = play[0]["scale"][1];
+        if (x > widest) {
+            widest = x;
+            widestAt = now();
+        }
+        tallest = std::max(tallest, y);
+        sparkles = sparkles || !leavingNodes("class", "ParticleSystem").empty();
+    }
+    EXPECT_NEAR(widest, sx + 0.1f, 1e-4);
+    EXPECT_NEAR(tallest, sy + 0.1f, 1e-4);
+    EXPECT_NEAR(widestAt - tapped, 0.5, 2.5 / 60);
+    EXPECT_TRUE(sparkles);
+    const std::vector<json> burst = soundsSince(t, "effect", "PARTICLE 1.mp3");
+    ASSERT_EQ(burst.size(), 1u);
+    EXPECT_NEAR(burst[0]["t"].get<double>() - tapped, 0.1, 2.5 / 60);
+
+    // The language button still shows, but a tap on it opens nothing.
+    const std::vector<json> language = leavingNodes("texture", "Main_screen_mulity.png");
+    ASSERT_EQ(language.size(), 1u);
+    tap(language[0]);
+    EXPECT_TRUE(soundsSince(t, "effect", "Other button.mp3").empty());
+    EXPECT_TRUE(global("MultiLanguage").is_null());
+
+    wait(0.9);  // past the 1.5 s fade
+    EXPECT_EQ(state()["transition"], false);
+    EXPECT_EQ(state()["stack"], json::array({"LevelScreen"}));
+    EXPECT_TRUE(leavingNodes("texture", "Main_screen_play.png").empty());
 }
 
 // The title voice lasts 2.72 s; the play button waits for it after every tap on the title,

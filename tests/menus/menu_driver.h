@@ -97,6 +97,22 @@ class MenuTest : public ::testing::Test {
             if (e["op"] == op && (file.empty() || e["file"] == file)) found.push_back(e);
         return found;
     }
+    // Nodes of the scene a running fade is leaving (none when no fade runs) whose field `key`
+    // holds `value` ("texture", "Main_screen_play.png").
+    std::vector<json> leavingNodes(const std::string& key, const std::string& value) {
+        std::vector<json> found;
+        const json tree = state()["tree"];
+        if (tree.is_object() && tree.contains("outgoing"))
+            collect(tree["outgoing"], key, value, found);
+        return found;
+    }
+    static void collect(const json& node, const std::string& key, const std::string& value,
+                        std::vector<json>& found) {
+        if (!node.is_object()) return;
+        if (node.contains(key) && node[key] == value) found.push_back(node);
+        if (node.contains("children"))
+            for (const json& child : node["children"]) collect(child, key, value, found);
+    }
     static bool contains(const std::vector<std::string>& list, const std::string& item) {
         return std::find(list.begin(), list.end(), item) != list.end();
     }

@@ -514,3 +514,36 @@ TEST(HugeQuads, SkewedLargeTexturesTakeEveryPixelFromTheRightPlace) {
 }
 
 }  // namespace
+
+namespace {
+
+// A long thin image turned (a beam, a stripe of a skeleton's page): too costly for the copy
+// path's temporary images, drawn by triangles instead, and drawn all along its length.
+TEST(HugeQuads, AThinStripTurnedIsDrawnAllAlongItsLength) {
+    RenderWorld world;
+    Image art;
+    art.width = 4096;
+    art.height = 4;
+    art.pixels.assign(size_t(art.width) * art.height, 0xffffffffu);
+    const std::string file = world.writable() + "strip.png";
+    ASSERT_TRUE(rendertest::savePng(art, file));
+    auto scene = solidScene({0, 0, 0});
+    auto strip = eng::Sprite::create(file);
+    strip->setPosition(384, 512);
+    strip->setScale(2, 3);
+    strip->setRotation(-30);  // counter-clockwise: up to the right
+    scene->addChild(strip);
+    world.show(scene);
+    const Image shot = world.screenshot();
+    ASSERT_TRUE(shot.valid());
+    // Along its middle line, to the frame's edges; a little beside it, nothing.
+    const float c = std::cos(3.14159265f / 6), s = std::sin(3.14159265f / 6);
+    for (float t = -440; t <= 440; t += 40) {
+        const int px = int(std::lround(384 + t * c)), py = int(std::lround(512 - t * s));
+        expectNear(rgbOf(shot.at(px, py)), {255, 255, 255}, 4,
+                   "on the strip at " + std::to_string(px) + "," + std::to_string(py));
+        expectNear(rgbOf(shot.at(px, py + 30)), {0, 0, 0}, 4, "beside it");
+    }
+}
+
+}  // namespace

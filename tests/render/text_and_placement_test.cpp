@@ -221,4 +221,50 @@ TEST(QuadPlacement, ClippingKeepsTheTextureWhereItWas) {
     EXPECT_LT(eng::sdl::clipQuadToRect(away, eng::Rect(0, 0, 768, 1024)).count, 3);
 }
 
+// What a copy costs SDL's software renderer in temporary pixels decides the path: turned copies
+// cost their turned box, however thin they are.
+TEST(QuadPlacement, ACopyCostsTheTemporaryImagesOfItsTurnedBox) {
+    constexpr double kPi = 3.14159265358979323846;
+    struct Case {
+        const char* what;
+        eng::AffineTransform toPixels;
+        eng::Size image;
+        double pixels, tolerance;
+    };
+    const double c30 = std::cos(kPi / 6), s30 = std::sin(kPi / 6);
+    // World (y up) to the pixels of a 768 x 1024 output (y down), turned and scaled about the
+    // centre.
+    const auto turned = [](double deg, float scale) {
+        const float r = float(deg * kPi / 180);
+        const eng::AffineTransform world{scale * std::cos(r),
+                                         scale * std::sin(r),
+                                         -scale * std::sin(r),
+                                         scale * std::cos(r),
+                                         384,
+                                         512};
+        return eng::sdl::viewTransform(eng::Rect(0, 0, 768, 1024), 768, 1024).concat(world);
+    };
+    const Case cases[] = {
+        {"upright at its size", turned(0, 1), {300, 200}, 0, 0},
+        {"upright, scaled, inside the output", turned(0, 2), {100, 100}, 0, 0},
+        {"upright, scaled past the output", turned(0, 10), {100, 100}, 1000.0 * 1000, 1},
+        {"a thin strip turned 30 degrees",
+         turned(30, 1),
+         {4096, 4},
+         4096.0 * 4 + (4096 * c30 + 4 * s30) * (4096 * s30 + 4 * c30),
+         64},
+        {"a square turned 45 degrees", turned(45, 1), {100, 100}, 100.0 * 100 + 2 * 100.0 * 100, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const eng::sdl::QuadPlacement q = eng::sdl::placeQuad(
+            c.toPixels,
+            eng::Rect(-c.image.width / 2, -c.image.height / 2, c.image.width, c.image.height),
+            false, false);
+        ASSERT_TRUE(q.rectangular);
+        EXPECT_NEAR(eng::sdl::copyTemporaryPixels(q, c.image.width, c.image.height, 768, 1024),
+                    c.pixels, c.tolerance);
+    }
+}
+
 }  // namespace

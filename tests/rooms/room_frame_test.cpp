@@ -302,6 +302,53 @@ TEST_F(RoomFrame, MenuButtonLeavesForANewHallAndReleasesTheOldOne) {
     EXPECT_TRUE(oldHall.expired()) << "the hall left beneath the room is released";
 }
 
+// The spa room's opening line is a sound step 1 s after the room opens. The menu button stops
+// the room's timers but not its actions, so a line still to come is heard during the 1 s fade
+// and cut when the room goes with the fade's end; the back key stops the actions, and no line
+// comes.
+TEST_F(RoomFrame, AnOpeningLineStillToComePlaysInTheMenuButtonsFade) {
+    const char* lines[] = {"IT;S TIME FOR SPA.mp3", "IT;S A SPA TIME .mp3",
+                           "I NEED A SPA TREATMENT CAN YOU HELP ME .mp3"};
+    struct Case {
+        const char* name;
+        bool byMenu;  // else the back key
+    };
+    for (const Case& c : {Case{"menu button", true}, Case{"back key", false}}) {
+        SCOPED_TRACE(c.name);
+        openSpaOverHall(1);
+        const double opened = now();
+        wait(0.3);
+        const double pressed = now();
+        if (c.byMenu)
+            tap(menuButton());
+        else
+            run("back");
+        wait(1.2);
+        ASSERT_EQ(stack(), json::array({"Hall"}));
+        const double faded = pressed + 1.0;  // within a frame or two
+        const json sounds = logSince(opened)["sounds"];
+        unsigned id = 0;
+        double startedAt = 0;
+        for (const json& e : sounds)
+            for (const char* line : lines)
+                if (e["op"] == "effect" && e["file"] == line) {
+                    id = e["id"].get<unsigned>();
+                    startedAt = e["t"].get<double>();
+                }
+        if (!c.byMenu) {
+            EXPECT_EQ(id, 0u) << sounds.dump();
+            continue;
+        }
+        ASSERT_NE(id, 0u) << sounds.dump();
+        EXPECT_NEAR(startedAt - opened, 1.0, 2.5 / 60);
+        EXPECT_LT(startedAt, faded);
+        double cutAt = -1;
+        for (const json& e : sounds)
+            if (e["op"] == "stop-effect" && e["id"] == id) cutAt = e["t"].get<double>();
+        EXPECT_NEAR(cutAt, faded, 3.5 / 60) << sounds.dump();
+    }
+}
+
 TEST_F(RoomFrame, TenExitsByTheMenuButtonLeaveOneHall) {
     run("scene Hall");
     for (int exit = 1; exit <= 10; ++exit) {

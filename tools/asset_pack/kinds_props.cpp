@@ -50,53 +50,15 @@ Vec offsetParam(const ImageSpec& s, const std::string& key, Vec fallback) {
     return v.size() == 2 ? Vec{v[0], v[1]} : fallback;
 }
 
-void tool(Canvas& c, const ImageSpec& s, const PaintContext& ctx) {
+void tool(Canvas& c, const ImageSpec& s, const PaintContext&) {
     const float w = float(c.width()), h = float(c.height());
     const Colour col = s.colour, line = s.colourParam("line", col.darker(0.5f));
     const Colour tip = s.colourParam("tip", Colour{255, 255, 255, 255});
-    const std::string shape = s.param("shape", "box");
-    float lx = w / 2, ly = h / 2, lw = w * 0.8f, lh = h * 0.3f;  // where the label goes
+    const std::string shape = s.param("shape");
     if (shape == "tweezers") {
         stick(c, w * 0.3f, h * 0.96f, w * 0.48f, h * 0.05f, std::max(4.f, w * 0.12f), col, line);
         stick(c, w * 0.7f, h * 0.96f, w * 0.52f, h * 0.05f, std::max(4.f, w * 0.12f), col, line);
         roundBox(c, w * 0.22f, h * 0.62f, w * 0.56f, h * 0.16f, 6, tip, line);
-        ly = h * 0.7f, lw = w * 0.52f, lh = h * 0.12f;
-    } else if (shape == "bud") {
-        stick(c, w / 2, h * 0.1f, w / 2, h * 0.9f, std::max(3.f, w * 0.14f), col, line);
-        oval(c, w / 2, h * 0.09f, w * 0.3f, h * 0.08f, tip, line);
-        oval(c, w / 2, h * 0.91f, w * 0.3f, h * 0.08f, tip, line);
-        ly = h * 0.5f, lh = h * 0.1f;
-    } else if (shape == "knife") {
-        const Colour steel{220, 228, 238, 255};
-        outlined(
-            c, w * 0.2f, 2, w * 0.8f, h * 0.62f,
-            [&](float x, float y) {
-                return polygonDistance(x, y,
-                                       {{w * 0.5f, 3},
-                                        {w * 0.78f, h * 0.2f},
-                                        {w * 0.74f, h * 0.62f},
-                                        {w * 0.26f, h * 0.62f},
-                                        {w * 0.26f, h * 0.12f}});
-            },
-            steel, line);
-        roundBox(c, w * 0.22f, h * 0.6f, w * 0.56f, h * 0.38f, w * 0.2f, col, line);
-        ly = h * 0.79f, lw = w * 0.5f, lh = h * 0.16f;
-    } else if (shape == "spoon") {
-        stick(c, w / 2, h * 0.3f, w / 2, h * 0.96f, std::max(4.f, w * 0.2f), col, line);
-        oval(c, w / 2, h * 0.17f, w * 0.42f, h * 0.15f, col, line);
-        c.ellipse(w / 2, h * 0.17f, w * 0.28f, h * 0.09f, tip.withAlpha(200));
-        ly = h * 0.62f, lw = w * 0.9f, lh = h * 0.12f;
-    } else if (shape == "bottle") {
-        roundBox(c, w * 0.12f, h * 0.36f, w * 0.76f, h * 0.62f, w * 0.2f, col, line);
-        roundBox(c, w * 0.34f, h * 0.12f, w * 0.32f, h * 0.3f, w * 0.08f, col, line);
-        roundBox(c, w * 0.3f, h * 0.03f, w * 0.4f, h * 0.1f, 4, tip, line);
-        c.roundRect(w * 0.2f, h * 0.52f, w * 0.6f, h * 0.26f, 6, Colour{255, 255, 255, 200});
-        ly = h * 0.65f, lw = w * 0.56f, lh = h * 0.2f;
-    } else if (shape == "jar") {
-        roundBox(c, w * 0.08f, h * 0.26f, w * 0.84f, h * 0.7f, w * 0.2f, col, line);
-        roundBox(c, w * 0.14f, h * 0.08f, w * 0.72f, h * 0.2f, 8, tip, line);
-        c.roundRect(w * 0.18f, h * 0.45f, w * 0.64f, h * 0.3f, 8, Colour{255, 255, 255, 200});
-        ly = h * 0.6f, lw = w * 0.6f, lh = h * 0.22f;
     } else if (shape == "tube") {
         // Cap up by default; with lie=left the tube lies along the image, cap at the left end.
         const bool lying = s.param("lie") == "left";
@@ -116,15 +78,11 @@ void tool(Canvas& c, const ImageSpec& s, const PaintContext& ctx) {
         const Vec capSize =
             lying ? Vec{along * 0.16f, across * 0.28f} : Vec{across * 0.28f, along * 0.16f};
         roundBox(c, cap.x, cap.y, capSize.x, capSize.y, 5, tip, line);
-        const Vec label = at(0.5f, 0.6f);
-        lx = label.x, ly = label.y;
-        lw = lying ? along * 0.5f : across * 0.6f, lh = lying ? across * 0.5f : along * 0.2f;
     } else if (shape == "gun") {
         // A hand-held device whose business end points up and to the left.
         stick(c, w * 0.5f, h * 0.45f, w * 0.12f, h * 0.1f, std::min(w, h) * 0.16f, tip, line);
         roundBox(c, w * 0.3f, h * 0.3f, w * 0.62f, h * 0.36f, std::min(w, h) * 0.12f, col, line);
         roundBox(c, w * 0.56f, h * 0.56f, w * 0.22f, h * 0.4f, w * 0.08f, col.darker(0.15f), line);
-        ly = h * 0.48f, lx = w * 0.61f, lw = w * 0.56f, lh = h * 0.22f;
     } else if (shape == "pipe") {
         // A suction nozzle whose mouth is at the top left (mouth=x,y from the centre, y up),
         // running down and right to a grip and a hose that trails to the bottom right corner.
@@ -147,18 +105,10 @@ void tool(Canvas& c, const ImageSpec& s, const PaintContext& ctx) {
         c.ellipse(mouth.x, mouth.y, wd * 0.7f, wd * 0.7f, line);
         roundBox(c, grip.x - w * 0.1f, grip.y - h * 0.04f, w * 0.2f, h * 0.11f, w * 0.04f, col,
                  line);
-        lx = grip.x, ly = grip.y + h * 0.015f, lw = w * 0.18f, lh = h * 0.06f;
     } else if (shape == "can") {
         roundBox(c, w * 0.2f, h * 0.22f, w * 0.6f, h * 0.76f, w * 0.12f, col, line);
         roundBox(c, w * 0.3f, h * 0.08f, w * 0.4f, h * 0.16f, 5, tip, line);
         roundBox(c, w * 0.14f, h * 0.08f, w * 0.18f, h * 0.07f, 3, tip, line);
-        ly = h * 0.6f, lw = w * 0.56f, lh = h * 0.2f;
-    } else if (shape == "lens") {
-        stick(c, w * 0.62f, h * 0.62f, w * 0.92f, h * 0.94f, std::min(w, h) * 0.14f, tip, line);
-        oval(c, w * 0.42f, h * 0.42f, w * 0.36f, h * 0.36f, col, line);
-        c.ellipse(w * 0.42f, h * 0.42f, w * 0.27f, h * 0.27f, Colour{210, 240, 255, 220});
-        c.glow(w * 0.34f, h * 0.32f, w * 0.12f, h * 0.08f, Colour{255, 255, 255, 230});
-        lx = w * 0.42f, ly = h * 0.42f, lw = w * 0.46f, lh = h * 0.2f;
     } else if (shape == "strip") {
         outlined(
             c, 2, 2, w - 2, h - 2,
@@ -169,7 +119,6 @@ void tool(Canvas& c, const ImageSpec& s, const PaintContext& ctx) {
                      roundRectDistance(x, y, w * 0.25f, h * 0.3f, w * 0.5f, h * 0.4f, 6)});
             },
             col, line, 2);
-        lh = h * 0.36f;
     } else if (shape == "bowl") {
         outlined(
             c, 2, h * 0.3f, w - 2, h - 2,
@@ -182,38 +131,6 @@ void tool(Canvas& c, const ImageSpec& s, const PaintContext& ctx) {
             oval(c, w / 2, h * 0.3f, w / 2 - 3, h * 0.22f, col.lighter(0.35f), line);
             c.ellipse(w / 2, h * 0.32f, w / 2 - 16, h * 0.15f, col.darker(0.25f));
         }
-        ly = h * 0.7f, lw = w * 0.6f, lh = h * 0.2f;
-    } else if (shape == "lemon") {
-        outlined(
-            c, 2, 2, w - 2, h - 2,
-            [&](float x, float y) {
-                return std::min({ellipseDistance(x, y, w / 2, h / 2, w * 0.4f, h * 0.46f),
-                                 ellipseDistance(x, y, w * 0.1f, h / 2, w * 0.08f, h * 0.12f),
-                                 ellipseDistance(x, y, w * 0.9f, h / 2, w * 0.08f, h * 0.12f)});
-            },
-            col, line, 2);
-        lw = w * 0.6f;
-    } else if (shape == "lemon_half") {
-        oval(c, w / 2, h / 2, w / 2 - 4, h / 2 - 4, col, line);
-        c.ellipse(w / 2, h / 2, w / 2 - 12, h / 2 - 12, Colour{255, 250, 200, 255});
-        for (int i = 0; i < 8; ++i) {
-            const float a = float(i) * kPi / 4;
-            c.line(w / 2, h / 2, w / 2 + std::cos(a) * (w / 2 - 12),
-                   h / 2 + std::sin(a) * (h / 2 - 12), 3, col);
-        }
-        lh = h * 0.24f;
-    } else if (shape == "pad") {
-        roundBox(c, 3, h * 0.15f, w - 6, h * 0.7f, 14, col, line);
-        for (float x = w * 0.2f; x < w * 0.85f; x += w * 0.2f) {
-            c.line(x, h * 0.18f, x, h * 0.82f, 4, tip.withAlpha(160));
-        }
-    } else if (shape == "mask") {
-        roundBox(c, w * 0.28f, h * 0.05f, w * 0.44f, h * 0.62f, w * 0.14f, col, line);
-        oval(c, w / 2, h * 0.8f, w * 0.44f, h * 0.17f, tip, line);
-        for (int i = 0; i < 5; ++i)
-            c.ellipse(w * (0.22f + 0.14f * i), h * 0.8f, w * 0.06f, w * 0.06f,
-                      Colour{255, 255, 255, 220});
-        ly = h * 0.36f, lw = w * 0.4f, lh = h * 0.2f;
     } else if (shape == "drop") {
         outlined(
             c, 2, 2, w - 2, h - 2,
@@ -225,124 +142,21 @@ void tool(Canvas& c, const ImageSpec& s, const PaintContext& ctx) {
             },
             col, line, 1.5f);
         c.glow(w * 0.4f, h * 0.6f, w * 0.14f, h * 0.12f, Colour{255, 255, 255, 200});
-        lh = 0;
-    } else {  // a rounded pot or box
-        roundBox(c, 4, h * 0.2f, w - 8, h * 0.76f, std::min(w, h) * 0.18f, col, line);
-        roundBox(c, w * 0.1f, 4, w * 0.8f, h * 0.2f, 6, tip, line);
-        ly = h * 0.58f, lh = h * 0.3f;
+    } else {
+        // A shape this tool does not draw (the others are art): a loud placeholder, seen at once.
+        c.roundRect(0, 0, w, h, 6, Colour{255, 0, 255, 255});
     }
-    // The working end on the other side; the label still reads left to right.
-    if (s.has("mirror")) {
-        c.mirror();
-        lx = w - lx;
-    }
-    if (lh > 0) drawLabel(c, s, ctx, lx, ly, lw, lh, 26);
+    // The working end on the other side.
+    if (s.has("mirror")) c.mirror();
 }
 
-void furniture(Canvas& c, const ImageSpec& s, const PaintContext& ctx) {
+// The tool trays along the bottom of the hall and the rooms (the furniture is art).
+void tray(Canvas& c, const ImageSpec& s, const PaintContext&) {
     const float w = float(c.width()), h = float(c.height());
     const Colour col = s.colour, line = col.darker(0.5f);
-    const Colour wood = s.colourParam("wood", Colour{190, 140, 100, 255});
-    const std::string shape = s.param("shape", "table");
-    float ly = h / 2, lh = h * 0.24f;
-    if (shape == "salonchair") {
-        roundBox(c, w * 0.42f, h * 0.72f, w * 0.16f, h * 0.2f, 4, Colour{170, 170, 190, 255}, line);
-        roundBox(c, w * 0.2f, h * 0.9f, w * 0.6f, h * 0.08f, 6, Colour{150, 150, 170, 255}, line);
-        roundBox(c, w * 0.12f, h * 0.5f, w * 0.76f, h * 0.24f, 16, col, line);
-        roundBox(c, w * 0.22f, h * 0.06f, w * 0.56f, h * 0.5f, 22, col.lighter(0.12f), line);
-        roundBox(c, w * 0.02f, h * 0.42f, w * 0.16f, h * 0.2f, 8, col.darker(0.1f), line);
-        roundBox(c, w * 0.82f, h * 0.42f, w * 0.16f, h * 0.2f, 8, col.darker(0.1f), line);
-        ly = h * 0.3f, lh = h * 0.2f;
-        if (s.has("glowing")) {
-            c.roundRectOutline(3, 3, w - 6, h - 6, 26, 5, Colour{255, 255, 160, 255});
-        }
-    } else if (shape == "waitchair") {
-        stick(c, w * 0.22f, h * 0.6f, w * 0.18f, h * 0.97f, 6, wood, line);
-        stick(c, w * 0.78f, h * 0.6f, w * 0.82f, h * 0.97f, 6, wood, line);
-        roundBox(c, w * 0.1f, h * 0.04f, w * 0.8f, h * 0.5f, 16, col, line);
-        roundBox(c, w * 0.04f, h * 0.5f, w * 0.92f, h * 0.16f, 8, col.darker(0.1f), line);
-        ly = h * 0.28f, lh = h * 0.2f;
-    } else if (shape == "table") {
-        stick(c, w * 0.5f, h * 0.4f, w * 0.5f, h * 0.92f, w * 0.12f, wood.darker(0.1f), line);
-        roundBox(c, w * 0.22f, h * 0.88f, w * 0.56f, h * 0.1f, 6, wood.darker(0.1f), line);
-        oval(c, w / 2, h * 0.3f, w / 2 - 4, h * 0.2f, col, line);
-        roundBox(c, w * 0.22f, h * 0.02f, w * 0.18f, h * 0.24f, 5, Colour{255, 170, 200, 255},
-                 line);
-        roundBox(c, w * 0.58f, h * 0.08f, w * 0.16f, h * 0.18f, 5, Colour{160, 220, 255, 255},
-                 line);
-        ly = h * 0.3f, lh = h * 0.16f;
-    } else if (shape == "door") {
-        roundBox(c, 4, 4, w - 8, h - 6, 18, wood.darker(0.15f), line);
-        roundBox(c, w * 0.12f, h * 0.08f, w * 0.76f, h * 0.9f, 12, col, line);
-        c.roundRect(w * 0.24f, h * 0.16f, w * 0.52f, h * 0.3f, 10, Colour{200, 236, 255, 255});
-        c.ellipse(w * 0.76f, h * 0.6f, w * 0.05f, w * 0.05f, Colour{255, 215, 90, 255});
-        ly = h * 0.66f, lh = h * 0.14f;
-    } else if (shape == "rack") {
-        stick(c, w * 0.15f, h * 0.1f, w * 0.15f, h * 0.98f, 6, wood, line);
-        stick(c, w * 0.85f, h * 0.1f, w * 0.85f, h * 0.98f, 6, wood, line);
-        stick(c, w * 0.1f, h * 0.12f, w * 0.9f, h * 0.12f, 5, wood, line);
-        const Colour clothes[] = {{255, 140, 180, 255}, {140, 200, 255, 255}, {255, 210, 110, 255}};
-        for (int i = 0; i < 3; ++i) {
-            roundBox(c, w * (0.2f + 0.22f * i), h * 0.14f, w * 0.18f, h * 0.5f, 6, clothes[i],
-                     line);
-        }
-        ly = h * 0.78f, lh = h * 0.12f;
-    } else if (shape == "counter") {
-        roundBox(c, 4, h * 0.2f, w - 8, h * 0.76f, 10, col, line);
-        roundBox(c, 0, h * 0.12f, w, h * 0.14f, 6, wood, line);
-        for (float x = w * 0.1f; x < w * 0.9f; x += w * 0.27f) {
-            c.roundRect(x, h * 0.36f, w * 0.22f, h * 0.5f, 6, col.lighter(0.15f));
-            c.ellipse(x + w * 0.11f, h * 0.6f, 4, 4, line);
-        }
-    } else if (shape == "shelf") {
-        roundBox(c, 4, h * 0.62f, w - 8, h * 0.1f, 4, wood, line);
-        const Colour jars[] = {{255, 200, 90, 255}, {140, 220, 160, 255}, {255, 150, 190, 255}};
-        for (int i = 0; i < 3; ++i) {
-            roundBox(c, w * (0.1f + 0.28f * i), h * (0.2f + 0.06f * (i % 2)), w * 0.22f,
-                     h * (0.42f - 0.06f * (i % 2)), 8, jars[i], line);
-        }
-        ly = h * 0.86f, lh = h * 0.14f;
-    } else if (shape == "tray") {
-        roundBox(c, 2, h * 0.1f, w - 4, h * 0.86f, std::min(h * 0.3f, 40.f), col, line);
-        c.roundRect(14, h * 0.22f, w - 28, h * 0.62f, std::min(h * 0.24f, 30.f),
-                    col.lighter(0.3f).withAlpha(180));
-        ly = h * 0.9f, lh = h * 0.12f;
-    }
-    drawLabel(c, s, ctx, w / 2, ly, w * 0.76f, lh, 26);
-}
-
-void germ(Canvas& c, const ImageSpec& s, const PaintContext& ctx) {
-    const float w = float(c.width()), h = float(c.height());
-    const Colour col = s.colour, line = col.darker(0.5f);
-    const float r = std::min(w, h) * 0.36f;
-    const float cx = w / 2, cy = h * 0.52f;
-    stick(c, cx - r * 0.8f, cy + r * 0.2f, cx - r * 1.3f, cy - r * 0.3f, r * 0.18f, col, line);
-    stick(c, cx + r * 0.8f, cy + r * 0.2f, cx + r * 1.3f, cy - r * 0.3f, r * 0.18f, col, line);
-    for (int i = 0; i < 10; ++i) {
-        const float a = float(i) * kPi / 5;
-        oval(c, cx + std::cos(a) * r, cy + std::sin(a) * r, r * 0.2f, r * 0.2f, col.darker(0.1f),
-             line);
-    }
-    oval(c, cx, cy, r, r, col, line);
-    for (float d : {-0.36f, 0.36f}) {
-        c.ellipse(cx + d * r, cy - r * 0.2f, r * 0.24f, r * 0.28f, Colour{255, 255, 255, 255});
-        c.ellipse(cx + d * r + r * 0.06f, cy - r * 0.16f, r * 0.11f, r * 0.13f,
-                  Colour{40, 30, 50, 255});
-    }
-    c.arc(cx, cy + r * 0.2f, r * 0.4f, r * 0.3f, 200, 340, std::max(2.f, r * 0.1f), line);
-    if (std::min(w, h) >= 90) drawLabel(c, s, ctx, cx, h * 0.9f, w * 0.7f, h * 0.14f, 16);
-}
-
-void mark(Canvas& c, const ImageSpec& s, const PaintContext&) {
-    const float w = float(c.width()), h = float(c.height());
-    Dice dice(s.name);
-    c.glow(w / 2, h / 2, w / 2, h / 2, s.colour.withAlpha(150), 0.7f);
-    const Colour deep = s.colour.darker(0.3f);
-    for (int i = 0; i < 3; ++i) {
-        const float y = h * (0.3f + 0.2f * i) + dice.range(-3, 3);
-        c.line(w * 0.2f + dice.range(-3, 3), y + dice.range(-6, 6), w * 0.8f + dice.range(-3, 3),
-               y + dice.range(-6, 6), std::max(2.f, h * 0.07f), deep);
-    }
+    roundBox(c, 2, h * 0.1f, w - 4, h * 0.86f, std::min(h * 0.3f, 40.f), col, line);
+    c.roundRect(14, h * 0.22f, w - 28, h * 0.62f, std::min(h * 0.24f, 30.f),
+                col.lighter(0.3f).withAlpha(180));
 }
 
 void spots(Canvas& c, const ImageSpec& s, const PaintContext&) {
@@ -413,9 +227,7 @@ void shadow(Canvas& c, const ImageSpec& s, const PaintContext& ctx) {
 
 void addPropKinds(KindTable& t) {
     t["tool"] = tool;
-    t["furniture"] = furniture;
-    t["germ"] = germ;
-    t["mark"] = mark;
+    t["tray"] = tray;
     t["spots"] = spots;
     t["beam"] = beam;
     t["stream"] = stream;

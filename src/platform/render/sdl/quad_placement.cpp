@@ -26,6 +26,20 @@ double normalise(double deg) {
 
 }  // namespace
 
+double copyTemporaryPixels(const QuadPlacement& q, float srcW, float srcH, float outW, float outH) {
+    const double w = q.width, h = q.height;
+    const bool scaled = std::fabs(w - srcW) >= 0.5 || std::fabs(h - srcH) >= 0.5;
+    if (q.angle != 0.0) {
+        const double rad = q.angle * kPi / 180.0;
+        const double c = std::fabs(std::cos(rad)), s = std::fabs(std::sin(rad));
+        return w * h + (w * c + h * s) * (w * s + h * c);
+    }
+    if (q.flipH || q.flipV) return w * h;
+    const bool inside = q.centerX - w / 2 >= 0 && q.centerY - h / 2 >= 0 &&
+                        q.centerX + w / 2 <= outW && q.centerY + h / 2 <= outH;
+    return scaled && !inside ? w * h : 0.0;
+}
+
 AffineTransform viewTransform(const Rect& view, float width, float height) {
     const float sx = view.size.width != 0 ? width / view.size.width : 0.f;
     const float sy = view.size.height != 0 ? height / view.size.height : 0.f;

@@ -48,6 +48,14 @@ TexturedPolygon clipQuadToRect(const std::array<TexturedPoint, 4>& quad, const R
 // whose longer side is textureSide pixels (at least 1).
 float safeTriangleTile(int textureSide);
 
+// Pixels of the temporary images SDL's software renderer makes to copy q from a source of
+// srcW x srcH onto an output of outW x outH (measured on SDL 2.26): a turned copy goes through
+// a scaled copy of its own size and then an image of its turned box, however thin the copy
+// (a 4096 x 4 strip turned 30 degrees takes a 3549 x 2051 image); a mirrored one through a
+// copy of its size; a scaled one reaching past the output through a copy of its whole size.
+// Plain copies inside the output take none.
+double copyTemporaryPixels(const QuadPlacement& q, float srcW, float srcH, float outW, float outH);
+
 // World space -> output pixels, the world rectangle view filling a width x height output.
 AffineTransform viewTransform(const Rect& view, float width, float height);
 

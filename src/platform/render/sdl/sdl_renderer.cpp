@@ -24,9 +24,10 @@ namespace eng::sdl {
 
 namespace {
 
-// Copies bigger than this go through triangles clipped to the output: the software renderer
-// scales (and turns) a copy into a temporary image of its whole box first, 4 bytes a pixel.
-constexpr float kMaxCopyArea = 2048.f * 2048.f;
+// A copy whose temporary images (copyTemporaryPixels) would take more than this many outputs'
+// worth of pixels goes through triangles clipped to the output instead, which need none: no
+// frame then takes more than a few times the output's own memory, whatever an image's shape.
+constexpr double kMaxCopyTemporaryOutputs = 2.0;
 
 Size designSize() {
     const Size s = Director::currentDesignSize();
@@ -287,7 +288,8 @@ class SdlRenderer final : public Renderer {
 
         slot.setBlendMode(sdlBlend(params.blend, !slot.hasAlpha && params.opacity == 255));
         const bool plain = q.angle == 0.0 && !q.flipH && !q.flipV;
-        if (q.rectangular && q.width * q.height <= kMaxCopyArea) {
+        if (q.rectangular && copyTemporaryPixels(q, src.w, src.h, pass_.width, pass_.height) <=
+                                 kMaxCopyTemporaryOutputs * pass_.width * pass_.height) {
             slot.setColorMod(params.tint.r, params.tint.g, params.tint.b);
             slot.setAlphaMod(params.opacity);
             SDL_Rect s{static_cast<int>(std::lround(src.x)), static_cast<int>(std::lround(src.y)),
