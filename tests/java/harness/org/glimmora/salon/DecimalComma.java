@@ -12,9 +12,6 @@ import java.util.stream.Stream;
 import org.glimmora.salon.test.Probe;
 
 public final class DecimalComma {
-    private static int passed;
-    private static int failed;
-
     private DecimalComma() {}
 
     public static void main(String[] args) throws Exception {
@@ -25,7 +22,7 @@ public final class DecimalComma {
             GameRenderer.nativeSetPaths(assets, data.toString(), "de");
             GameRenderer.nativeSurfaceCreated(768, 1024);
             GameRenderer.nativeRender();
-            check(",".equals(Probe.decimalPoint()),
+            Checks.check(",".equals(Probe.decimalPoint()),
                     "the process runs under a decimal comma: '" + Probe.decimalPoint() + "'");
             List<String> files;
             try (Stream<Path> all = Files.list(Path.of(assets))) {
@@ -34,10 +31,11 @@ public final class DecimalComma {
                         .sorted()
                         .collect(Collectors.toList());
             }
-            check(!files.isEmpty(), "the pack has particle files");
+            Checks.check(!files.isEmpty(), "the pack has particle files");
             for (String file : files) {
                 double life = Probe.particleLife(file);
-                check(life > 0, file + " loads under the decimal comma (life " + life + ")");
+                Checks.check(life > 0,
+                        file + " loads under the decimal comma (life " + life + ")");
             }
             GameRenderer.nativeShutdown();
         } finally {
@@ -47,16 +45,6 @@ public final class DecimalComma {
                 }
             }
         }
-        System.out.printf("%d passed, %d failed%n", passed, failed);
-        System.exit(failed == 0 ? 0 : 1);
-    }
-
-    private static void check(boolean ok, String what) {
-        if (ok) {
-            passed++;
-        } else {
-            failed++;
-            System.out.println("FAILED: " + what);
-        }
+        Checks.reportAndExit();
     }
 }
