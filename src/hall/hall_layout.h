@@ -62,6 +62,10 @@ inline constexpr float kLeftHallPause = 1.f;  // seconds at the door before she 
 
 // Patience: a full bar of 100 % lasts 15 s.
 inline constexpr float kPatienceSecondsPerPercent = 0.15f;
+// With the parent's relaxed patience: customers wait this many times as long, and on the
+// first levels none of them leaves unserved.
+inline constexpr float kRelaxedPatienceFactor = 3.f;
+inline constexpr int kLastLevelNobodyLeaves = 5;
 // A treatment: the room, then this long in the hall before her next step.
 inline constexpr float kTreatmentSeconds = 10.f;
 inline constexpr int kCountdownStart = 9;
