@@ -24,6 +24,7 @@ struct CommandLine {
     bool autoplay = false;
     bool demo = false;
     bool pictures = true;  // the autoplay keeps pictures of its way
+    double think = 0;      // the autoplay waits this long (game time) before each action
     int firstLevel = 1, lastLevel = 20;
     bool help = false;
     bool version = false;
