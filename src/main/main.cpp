@@ -63,6 +63,7 @@ int runHeadless(const glimmora::CommandLine& cl) {
             glimmora::MonkeyOptions monkey;
             monkey.seconds = cl.monkey;
             monkey.startScene = cl.scene;
+            monkey.allLevelsOpen = cl.allLevels;
             monkey.progress = [](const std::string& line) {
                 std::fprintf(stderr, "%s\n", line.c_str());
             };

@@ -14,6 +14,7 @@ namespace {
 constexpr int kMaxWindowSide = 16384;      // pixels
 constexpr double kMaxMonkeySeconds = 1e6;  // game time; about eleven days
 constexpr int kLevels = 20;
+constexpr double kMaxThinkSeconds = 60;
 
 // "N" or "N-M", levels 1 to 20, N not above M.
 bool parseLevels(const std::string& text, int& first, int& last) {
@@ -67,6 +68,8 @@ std::string usageText() {
            "  --repl              read commands from standard input until end of input or quit\n"
            "  --monkey SECONDS    play SECONDS of game time with random moves, watching for\n"
            "                      faults; one JSON report line (exit 1 when a fault was seen)\n"
+           "  --all-levels        with --monkey: every level open and 1000 coins first, so the\n"
+           "                      monkey plays every level, room and popup\n"
            "  --window WxH        window size in pixels given to the launch (default 768x1024)\n"
            "  --data DIR          writable folder: settings store, screenshots\n"
            "                      (default $XDG_DATA_HOME/glimmora or ~/.local/share/glimmora)\n"
@@ -84,6 +87,11 @@ std::string usageText() {
            "                      pictures; in a fresh folder of its own unless --data is given\n"
            "  --demo [LEVELS]     the same in the window\n"
            "  --no-pictures       the autoplay keeps no pictures of its way\n"
+           "  --think S           the autoplay waits S seconds of game time before each action,\n"
+           "                      as a slow player does (0 to 60)\n"
+           "  --options LIST      the parent's options for this run, comma-separated: relaxed,\n"
+           "                      tap, tilt-touch, hints (the others off; saved as the parent's\n"
+           "                      corner saves them)\n"
            "  --fps               the window shows its frame rate (F3 shows or hides it)\n"
            "  --help              this text\n"
            "  --version           the game's version\n"
@@ -173,6 +181,8 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
                 return std::nullopt;
             }
             cl.monkey = *seconds;
+        } else if (name == "--all-levels") {
+            cl.allLevels = true;
         } else if (name == "--window") {
             if (!value(v)) return std::nullopt;
             if (!parseWindow(v, cl.driver.windowWidth, cl.driver.windowHeight)) {
@@ -212,6 +222,22 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
                 return std::nullopt;
             }
             cl.scene = v;
+        } else if (name == "--think") {
+            if (!value(v)) return std::nullopt;
+            auto seconds = parseNumber(v);
+            if (!seconds || !(*seconds >= 0) || *seconds > kMaxThinkSeconds) {
+                error = "--think needs seconds of game time from 0 to 60: '" + v + "'";
+                return std::nullopt;
+            }
+            cl.think = *seconds;
+        } else if (name == "--options") {
+            if (!value(v)) return std::nullopt;
+            std::string why;
+            cl.driver.comfort = parseComfortList(v, why);
+            if (!cl.driver.comfort) {
+                error = "--options: " + why;
+                return std::nullopt;
+            }
         } else if (name == "--device-lang") {
             if (!value(v)) return std::nullopt;
             if (!isLanguageCode(v)) {
@@ -235,6 +261,10 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
         error = "--script, --repl, --monkey and --no-launch need --headless";
         return std::nullopt;
     }
+    if (cl.allLevels && cl.monkey == 0) {
+        error = "--all-levels is for --monkey";
+        return std::nullopt;
+    }
     if (cl.monkey > 0 && !cl.driver.launch) {
         error = "--monkey launches the game itself: it takes no --no-launch";
         return std::nullopt;
@@ -251,6 +281,10 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
     }
     if (cl.autoplay && (!cl.headless || modes > 0 || !cl.driver.launch)) {
         error = "--autoplay needs --headless, without --script, --repl, --monkey or --no-launch";
+        return std::nullopt;
+    }
+    if (cl.think > 0 && !cl.autoplay && !cl.demo) {
+        error = "--think is for --autoplay and --demo";
         return std::nullopt;
     }
     if (!cl.pictures && !cl.autoplay && !cl.demo) {
