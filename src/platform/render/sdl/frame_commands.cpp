@@ -79,7 +79,7 @@ SDL_Rect floatBox(float minX, float minY, float maxX, float maxY, float margin, 
 }  // namespace
 
 void FrameCommands::clear() {
-    coveredFirst = false;
+    coveredFirst = false;  // (twoStepPixels is the owner's, and stays)
     commands_.clear();
     hashes_.clear();
     vertices_.clear();
@@ -90,6 +90,14 @@ void FrameCommands::add(const DrawCommand& command, const SDL_Vertex* vertices, 
                         const int* indices, size_t indexCount, int width, int height) {
     DrawCommand c = command;
     c.clipExact = true;
+    c.twoStep = false;
+    if (wholePixels) {
+        // Where SDL's software renderer cuts the destination to whole pixels anyway, two
+        // frames that differ only below a pixel are the same call.
+        c.dst.x = std::trunc(c.dst.x), c.dst.y = std::trunc(c.dst.y);
+        if (c.kind == DrawCommand::Kind::Copy)
+            c.dst.w = std::trunc(c.dst.w), c.dst.h = std::trunc(c.dst.h);
+    }
     switch (c.kind) {
         case DrawCommand::Kind::Copy: {
             // As SDL_render_sw.c queues it: each of x, y, w, h cut towards zero.
@@ -98,7 +106,8 @@ void FrameCommands::add(const DrawCommand& command, const SDL_Vertex* vertices, 
             c.box = clipped(d.x, d.y, d.x + d.w, d.y + d.h, width, height);
             const bool scaled = d.w != c.src.w || d.h != c.src.h;
             const bool inside = d.x >= 0 && d.y >= 0 && d.x + d.w <= width && d.y + d.h <= height;
-            c.clipExact = !(scaled && inside);
+            c.twoStep = scaled && d.w > 0 && d.h > 0 && long(d.w) * d.h >= twoStepPixels;
+            c.clipExact = c.twoStep || !(scaled && inside);
             break;
         }
         case DrawCommand::Kind::CopyEx: {
@@ -118,6 +127,10 @@ void FrameCommands::add(const DrawCommand& command, const SDL_Vertex* vertices, 
             c.firstIndex = static_cast<uint32_t>(indices_.size());
             c.indexCount = static_cast<uint32_t>(indexCount);
             vertices_.insert(vertices_.end(), vertices, vertices + vertexCount);
+            if (wholePixels)
+                for (size_t i = vertices_.size() - vertexCount; i < vertices_.size(); ++i)
+                    vertices_[i].position = {std::trunc(vertices_[i].position.x),
+                                             std::trunc(vertices_[i].position.y)};
             indices_.insert(indices_.end(), indices, indices + indexCount);
             float minX = 0, minY = 0, maxX = -1, maxY = -1;
             for (size_t i = 0; i < indexCount; ++i) {
@@ -206,6 +219,7 @@ const std::vector<SDL_Rect>& RedrawPlanner::plan(const FrameCommands& was, const
 
 void RedrawPlanner::changedBoxes(const FrameCommands& was, const FrameCommands& now) {
     matched_.assign(was.size(), 0);
+    unchanged_.assign(now.size(), 0);
     bool indexed = false;
     size_t next = 0;  // the earlier frame's commands before this are matched or passed over
     for (size_t i = 0; i < now.size(); ++i) {
@@ -240,6 +254,7 @@ void RedrawPlanner::changedBoxes(const FrameCommands& was, const FrameCommands& 
             continue;
         }
         matched_[found] = 1;
+        unchanged_[i] = 1;
         next = found + 1;
     }
     for (size_t k = 0; k < was.size(); ++k)

@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <climits>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -35,6 +36,10 @@ struct DrawCommand {
     // rectangle, so such a copy must be drawn whole or not at all.
     SDL_Rect box{};
     bool clipExact = true;
+    // A scaled copy drawn in two steps: scaled into an image of its own size, then copied
+    // unscaled (what SDL itself does for a scaled copy reaching past the output), which a clip
+    // rectangle cuts exactly.
+    bool twoStep = false;
 };
 
 class FrameCommands {
@@ -57,6 +62,13 @@ class FrameCommands {
     uint64_t hash(size_t i) const { return hashes_[i]; }
     // The first command covers the whole output with opaque pixels: no clear is needed.
     bool coveredFirst = false;
+    // Scaled copies inside the output of at least this many pixels are drawn in two steps
+    // (DrawCommand::twoStep); smaller ones are redrawn whole when a changed part meets them.
+    long twoStepPixels = LONG_MAX;
+    // The output takes destinations in whole pixels (SDL's software renderer cuts copies'
+    // corners and triangles' corners towards zero, and turned copies' corners but not their
+    // size): commands are recorded so cut, and differ only where the pixels may.
+    bool wholePixels = false;
 
   private:
     uint64_t hashOf(const DrawCommand& c) const;
@@ -77,6 +89,8 @@ class RedrawPlanner {
     const std::vector<SDL_Rect>& plan(const FrameCommands& was, const FrameCommands& now, int width,
                                       int height);
     static constexpr size_t kMaxRects = 48;
+    // After plan: the command of `now` has its equal in `was`.
+    bool unchanged(size_t i) const { return i < unchanged_.size() && unchanged_[i]; }
 
   private:
     void changedBoxes(const FrameCommands& was, const FrameCommands& now);
@@ -85,6 +99,7 @@ class RedrawPlanner {
 
     std::vector<SDL_Rect> rects_;
     std::vector<char> matched_;
+    std::vector<char> unchanged_;
     // The earlier frame's commands by hash: the first index, then the next of the same hash.
     std::unordered_map<uint64_t, uint32_t> firstOfHash_;
     std::vector<uint32_t> nextOfHash_;

@@ -18,6 +18,7 @@
 #include "platform/render/sdl/frame_commands.h"
 #include "platform/render/sdl/image_loader.h"
 #include "platform/render/sdl/render_log.h"
+#include "platform/render/sdl/scaled_copies.h"
 #include "platform/render/sdl/texture_store.h"
 #include "platform/render/sdl/window_surface.h"
 
@@ -29,6 +30,11 @@ Size designSize() {
     const Size s = Director::currentDesignSize();
     return s.width > 0 && s.height > 0 ? s : Director::kDefaultDesignSize;
 }
+
+// Scaled copies of at least this many pixels are drawn in two steps on software renderers (so
+// a part of the output is redrawn without redrawing all of them); smaller ones are drawn whole
+// whenever a changed part meets them.
+constexpr long kTwoStepPixels = 64 * 64;
 
 Uint8 toByte(float v) {
     return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f));
@@ -67,12 +73,18 @@ class SdlRenderer final : public Renderer {
           software_(isSoftware(renderer_)) {
         // Filtering costs the software blitter about ten times per copy; GPUs do it for free.
         store_.emplace(renderer_, software_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        if (software_) {
+            scaled_.emplace(renderer_);
+            frame_.twoStepPixels = shown_.twoStepPixels = kTwoStepPixels;
+            frame_.wholePixels = shown_.wholePixels = true;
+        }
         if (present_ == Present::WindowSurface) windowSurface_.emplace(setup.window);
         if (setup.window) watch_.emplace(setup.window);
     }
 
     ~SdlRenderer() override {
         // The store frees its textures first: SDL_DestroyRenderer would free them too.
+        scaled_.reset();
         store_.reset();
         SDL_DestroyRenderer(renderer_);
     }
@@ -193,6 +205,7 @@ class SdlRenderer final : public Renderer {
 
     void invalidate() override {
         store_->invalidate();
+        if (scaled_) scaled_->clear();
         wholeNext_ = true;
     }
 
@@ -220,6 +233,8 @@ class SdlRenderer final : public Renderer {
         FrameCommands* savedList = list_;
         const bool wasDrawing = drawing_;
         FrameCommands own;
+        own.twoStepPixels = frame_.twoStepPixels;
+        own.wholePixels = frame_.wholePixels;
         list_ = &own;
         setPass(view, slot->width, slot->height);
         drawing_ = true;
@@ -317,6 +332,7 @@ class SdlRenderer final : public Renderer {
         if (!whole && rects.empty()) return nullptr;
         if (whole || !parts || (rects.size() == 1 && rects[0].w == all.w && rects[0].h == all.h)) {
             replayAll(shown_, true);
+            if (scaled_) scaled_->keepOnly(shown_);
             changed_.assign(1, all);
             return &changed_;
         }
@@ -329,6 +345,7 @@ class SdlRenderer final : public Renderer {
                 if (overlaps(shown_[i].box, r)) execute(shown_, shown_[i]);
         }
         SDL_RenderSetClipRect(renderer_, nullptr);
+        scaled_->keepOnly(shown_);
         changed_ = std::move(rects);
         return &changed_;
     }
@@ -345,6 +362,17 @@ class SdlRenderer final : public Renderer {
         TextureSlot* slot = c.slot;
         switch (c.kind) {
             case DrawCommand::Kind::Copy:
+                if (c.twoStep && scaled_) {
+                    if (SDL_Texture* t = scaled_->image(c)) {
+                        SDL_SetTextureBlendMode(t, c.blend);
+                        SDL_SetTextureColorMod(t, c.r, c.g, c.b);
+                        SDL_SetTextureAlphaMod(t, c.a);
+                        const SDL_Rect d{static_cast<int>(c.dst.x), static_cast<int>(c.dst.y),
+                                         static_cast<int>(c.dst.w), static_cast<int>(c.dst.h)};
+                        SDL_RenderCopy(renderer_, t, nullptr, &d);
+                        break;
+                    }
+                }
                 slot->setBlendMode(c.blend);
                 slot->setColorMod(c.r, c.g, c.b);
                 slot->setAlphaMod(c.a);
@@ -379,6 +407,7 @@ class SdlRenderer final : public Renderer {
     SDL_Renderer* renderer_;
     SurfacePtr surface_;  // the software renderer's output (freed after the renderer)
     std::optional<TextureStore> store_;
+    std::optional<ScaledCopies> scaled_;  // software renderers' two-step copies
     bool drawFrames_;
     Redraw redraw_;
     Present present_;
