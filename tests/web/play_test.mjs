@@ -11,7 +11,7 @@ import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 
 import {
-  Browser, comparePictures, frameNow, nodeCentre, startServer, tap, waitForScene,
+  Browser, comparePictures, frameNow, nodeCentre, query, startServer, tap, waitForScene,
 } from './browser.mjs';
 
 const page = process.env.GLIMMORA_WEB_PAGE;
@@ -101,6 +101,35 @@ test('the splash is the native picture; Play, the main screen and the level map;
     for (const type of ['keyDown', 'keyUp'])
       await tab.send('Input.dispatchKeyEvent', { type, key: 'Escape', code: 'Escape', windowsVirtualKeyCode: 27 });
     await waitForScene(tab, 'Main_screen');
+  }));
+
+// The tab hidden and shown again, as the browser tells it (headless Chromium never hides a tab
+// by itself).
+function setHidden(tab, hidden) {
+  return tab.evaluate(`(() => {
+    Object.defineProperty(document, 'hidden', { value: ${hidden}, configurable: true });
+    Object.defineProperty(document, 'visibilityState', { value: '${hidden ? 'hidden' : 'visible'}', configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  })()`);
+}
+
+test('a hidden tab is the app in the background: no frames, the music paused; shown, it goes on', () =>
+  inTab(server.url, {}, async (tab) => {
+    await waitForScene(tab, 'SplashActivity');
+    const play = await nodeCentre(tab, 'play_portrait.png');
+    await tap(tab, play.x, play.y);
+    await waitForScene(tab, 'Main_screen');
+    await tab.waitFor(`glimmora.query('state').musicPlaying`, 'the music of the main screen');
+    await setHidden(tab, true);
+    const hidden = await query(tab, 'state');
+    assert.equal(hidden.animating, false);
+    assert.equal(hidden.musicPlaying, false);
+    // Frames would have run by now: the page's animation frames go on in a headless tab.
+    await tab.evaluate('new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)))');
+    assert.equal((await query(tab, 'state')).frame, hidden.frame);
+    await setHidden(tab, false);
+    await tab.waitFor(`glimmora.query('state').frame > ${hidden.frame}`, 'frames again');
+    assert.equal((await query(tab, 'state')).musicPlaying, true);
   }));
 
 test('the canvas keeps the 3:4 letterbox and draws at the device pixel ratio', () =>
