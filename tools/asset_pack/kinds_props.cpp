@@ -78,11 +78,6 @@ void tool(Canvas& c, const ImageSpec& s, const PaintContext&) {
         const Vec capSize =
             lying ? Vec{along * 0.16f, across * 0.28f} : Vec{across * 0.28f, along * 0.16f};
         roundBox(c, cap.x, cap.y, capSize.x, capSize.y, 5, tip, line);
-    } else if (shape == "gun") {
-        // A hand-held device whose business end points up and to the left.
-        stick(c, w * 0.5f, h * 0.45f, w * 0.12f, h * 0.1f, std::min(w, h) * 0.16f, tip, line);
-        roundBox(c, w * 0.3f, h * 0.3f, w * 0.62f, h * 0.36f, std::min(w, h) * 0.12f, col, line);
-        roundBox(c, w * 0.56f, h * 0.56f, w * 0.22f, h * 0.4f, w * 0.08f, col.darker(0.15f), line);
     } else if (shape == "pipe") {
         // A suction nozzle whose mouth is at the top left (mouth=x,y from the centre, y up),
         // running down and right to a grip and a hose that trails to the bottom right corner.
