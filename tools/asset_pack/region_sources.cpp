@@ -88,7 +88,14 @@ bool paletteSwap(const Palette& reference, const Palette& page, std::map<uint32_
                     " tones, as the first one has";
             return false;
         }
-        for (size_t i = 0; i < tones.size(); ++i) swap[rgbKey(tones[i])] = (*own)[i];
+        for (size_t i = 0; i < tones.size(); ++i) {
+            // One colour standing for two would make the art's meaning depend on the order.
+            const auto [it, added] = swap.emplace(rgbKey(tones[i]), (*own)[i]);
+            if (!added && rgbKey(it->second) != rgbKey((*own)[i])) {
+                error = "colour \"" + name + "\" repeats a tone of another colour of the first one";
+                return false;
+            }
+        }
     }
     return true;
 }

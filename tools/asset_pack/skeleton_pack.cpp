@@ -8,7 +8,6 @@
 #include "atlas_packer.h"
 #include "canvas.h"
 #include "json_source.h"
-#include "region_art.h"
 #include "region_sources.h"
 #include "svg_art.h"
 
@@ -88,23 +87,21 @@ bool convertKeys(const json& keys, const char* timeline, ordered_json& out, std:
     return true;
 }
 
-// Draws a region from its SVG source; without one, from the code.
+// Draws a region from its SVG source, which every region needs.
 DrawRegion fromSources(const RegionSources& sources, const std::string& page,
-                       const std::map<uint32_t, Colour>& swap,
-                       std::function<void(Canvas&, const std::string&)> fallback) {
-    return
-        [&sources, page, swap, fallback](Canvas& c, const std::string& region, std::string& error) {
-            const RegionSources::Source source = sources.find(page, region, swap);
-            if (source.svg.empty()) {
-                fallback(c, region);
-                return true;
-            }
-            if (!renderSvg(source.svg, c, error)) {
-                error = source.path + ": " + error;
-                return false;
-            }
-            return true;
-        };
+                       const std::map<uint32_t, Colour>& swap) {
+    return [&sources, page, swap](Canvas& c, const std::string& region, std::string& error) {
+        const RegionSources::Source source = sources.find(page, region, swap);
+        if (source.svg.empty()) {
+            error = "no art for the region " + region + " (" + source.path + ")";
+            return false;
+        }
+        if (!renderSvg(source.svg, c, error)) {
+            error = source.path + ": " + error;
+            return false;
+        }
+        return true;
+    };
 }
 
 }  // namespace
@@ -208,21 +205,16 @@ bool SkeletonPack::build(const std::string& sourceJson, const std::string& artDi
     RegionSources girlArt;
     if (!girlArt.read(artDir, "Girl", girlPages, figureRegions(), error)) return false;
     for (size_t n = 1; n <= looks_.size(); ++n) {
-        const Look& look = looks_.get(int(n));
         const std::string pageName = girlPages[n - 1] + ".png";
         std::map<uint32_t, Colour> swap;
-        if (!paletteSwap(looks_.get(1).palette, look.palette, swap, error)) {
+        if (!paletteSwap(looks_.get(1).palette, looks_.get(int(n)).palette, swap, error)) {
             error = "look " + std::to_string(n) + ": " + error;
             return false;
         }
         std::string atlas;
         std::pair<int, int> size;
-        if (!writePage(figureRegions(),
-                       fromSources(girlArt, girlPages[n - 1], swap,
-                                   [&look](Canvas& c, const std::string& region) {
-                                       drawFigureRegion(c, region, look);
-                                   }),
-                       outDir, pageName, atlas, size, error)) {
+        if (!writePage(figureRegions(), fromSources(girlArt, girlPages[n - 1], swap), outDir,
+                       pageName, atlas, size, error)) {
             return false;
         }
         pages[pageName] = size;
@@ -274,15 +266,10 @@ bool SkeletonPack::build(const std::string& sourceJson, const std::string& artDi
             error = g.name + ": " + error;
             return false;
         }
-        const Colour base = g.palette.entries.front().second.front();
         std::string atlas;
         std::pair<int, int> size;
-        if (!writePage(germRegions(),
-                       fromSources(germArt, g.name, swap,
-                                   [base](Canvas& c, const std::string& region) {
-                                       drawGermRegion(c, region, base);
-                                   }),
-                       outDir, g.name + ".png", atlas, size, error) ||
+        if (!writePage(germRegions(), fromSources(germArt, g.name, swap), outDir, g.name + ".png",
+                       atlas, size, error) ||
             !writeSkeleton((fs::path(outDir) / (g.name + ".json")).string(), germRig(), animations,
                            g.animations, error) ||
             !writeText((fs::path(outDir) / (g.name + ".atlas")).string(), atlas)) {
