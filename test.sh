@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the game and runs the whole test suite twice: a normal build, then under
-# AddressSanitizer and UndefinedBehaviorSanitizer (the monkey soak among them); then fuzzes every
+# Builds the game and runs the whole test suite: a normal build; the browser build (the suites
+# under node, the page in headless Chromium); under AddressSanitizer and
+# UndefinedBehaviorSanitizer (the monkey soak among them); then fuzzes every
 # file loader for a bounded time (GLIMMORA_FUZZ_SECONDS per target, default 60, the targets side
 # by side) in a clang build. The long runs are in docs/robustness.md.
 set -euo pipefail
@@ -11,6 +12,11 @@ jobs=$(nproc)
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLIMMORA_WERROR=ON
 cmake --build build/test -j "$jobs"
 (cd build/test && ctest --output-on-failure -j "$jobs")
+
+# The browser build: the same suites under node, and the page in headless Chromium. Its
+# libraries are built once from Debian's sources and cached (see tools/web/deps.sh).
+tools/web/build.sh build/test build/web -DGLIMMORA_WERROR=ON
+(cd build/web && ctest --output-on-failure -j "$jobs")
 
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGLIMMORA_SANITIZE=ON \
   -DGLIMMORA_BENCH=OFF -DGLIMMORA_WERROR=ON

@@ -23,7 +23,12 @@
 #endif
 
 #ifdef GLIMMORA_WATCH_MEMORY
-#include <sanitizer/allocator_interface.h>
+// The sanitizer runtime's own calls (its header comes with clang, not always with GCC).
+extern "C" {
+int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, size_t),
+                                              void (*free_hook)(const volatile void*));
+size_t __sanitizer_get_allocated_size(const volatile void* p);
+}
 #endif
 
 namespace fuzz {
@@ -50,8 +55,7 @@ void onMalloc(const volatile void*, size_t size) {
 
 void onFree(const volatile void* p) {
     if (!watching.load(std::memory_order_relaxed) || !p) return;
-    alive.fetch_sub(
-        static_cast<long long>(__sanitizer_get_allocated_size(const_cast<const void*>(p))));
+    alive.fetch_sub(static_cast<long long>(__sanitizer_get_allocated_size(p)));
 }
 
 bool installHooks() {

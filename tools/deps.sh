@@ -1,17 +1,23 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game needs to build, play and test, when any is missing.
-# Usage: tools/deps.sh [play|test]
+# Usage: tools/deps.sh [play|package|test]
 set -euo pipefail
 
 play_pkgs=(g++ cmake ninja-build pkg-config libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev
   libsdl2-ttf-dev libpugixml-dev nlohmann-json3-dev zlib1g-dev fonts-dejavu-core
   fonts-noto-core fonts-noto-cjk librsvg2-dev espeak-ng sox libsox-fmt-mp3 abcmidi
   fluidsynth fluid-soundfont-gm)
+# The install's icon and man page, and the .deb (tools/package.sh).
+package_pkgs=(librsvg2-bin help2man dpkg-dev file)
 test_pkgs=(libgtest-dev libgmock-dev libbenchmark-dev openjdk-17-jdk-headless xvfb xauth
-  xdotool x11-apps libx11-dev clang libclang-rt-14-dev locales)
+  xdotool x11-apps libx11-dev clang libclang-rt-14-dev locales desktop-file-utils appstream
+  lintian)
 
 pkgs=("${play_pkgs[@]}")
-if [ "${1:-test}" = test ]; then pkgs+=("${test_pkgs[@]}"); fi
+case "${1:-test}" in
+  package) pkgs+=("${package_pkgs[@]}") ;;
+  test) pkgs+=("${package_pkgs[@]}" "${test_pkgs[@]}") ;;
+esac
 
 missing=()
 for p in "${pkgs[@]}"; do

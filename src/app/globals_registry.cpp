@@ -4,12 +4,14 @@
 
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <system_error>
 #include <type_traits>
 #include <variant>
 #include <vector>
 
 #include "app/game_state.h"
+#include "platform/data/number_text.h"
 
 namespace glimmora {
 
@@ -99,9 +101,10 @@ bool parseBool(const std::string& text, bool& out) {
 }
 
 bool parseFloat(const std::string& text, float& out) {
-    const char* end = text.data() + text.size();
-    auto [p, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && p == end && std::isfinite(out);
+    const std::optional<float> v = eng::parseFloat(text);
+    if (!v || !std::isfinite(*v)) return false;
+    out = *v;
+    return true;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@ namespace glimmora {
 namespace {
 
 constexpr const char* kCoverKey = "coverWindow";
+constexpr float kOverscan = 1.f;  // design units
 
 struct Carried {
     eng::Node* node;
@@ -29,8 +30,10 @@ void fit(eng::Node& dim, const Cover& cover) {
     // Scaled to nothing (a popup before it grows): nothing to cover yet.
     if (std::fabs(toWorld.a) < 1e-4f || std::fabs(toWorld.d) < 1e-4f) return;
     const eng::Size window = eng::Engine::current().director().getWinSize();
-    const float sx = window.width / (content.width * toWorld.a);
-    const float sy = window.height / (content.height * toWorld.d);
+    // A unit past every edge: a box that ends a hair short of one would leave its last row of
+    // pixels undimmed once rounded.
+    const float sx = (window.width + 2 * kOverscan) / (content.width * toWorld.a);
+    const float sy = (window.height + 2 * kOverscan) / (content.height * toWorld.d);
     dim.setScale(sx, sy);
     dim.setPosition(toWorld.inverse().apply({window.width / 2.f, window.height / 2.f}));
     for (const Carried& c : cover.carried)

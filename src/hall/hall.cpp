@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "app/comfort_options.h"
 #include "app/game_state.h"
 #include "app/scaling.h"
 #include "app/scene_factories.h"
@@ -36,6 +37,8 @@ bool Hall::init() {
     demoClass::TesselPromotion_HideMoreButton();
 
     hallLevel_ = SelectedLevel;
+    relaxedPatience_ = comfortOn(Comfort::RelaxedPatience);
+    hintsEveryTime_ = comfortOn(Comfort::HintsEveryTime);
     if (hallLevel_ >= 1 && hallLevel_ <= kLevels)
         customerCount_ = kLevelTable[hallLevel_ - 1].customers;
     customersToCome_ = customerCount_;
@@ -93,6 +96,8 @@ bool Hall::inspectFields(eng::FieldInspector& out) const {
     out.field("levelOver", levelOver_);
     out.field("leaving", leaving_);
     out.field("hintMode", hintMode_);
+    out.field("relaxedPatience", relaxedPatience_);
+    out.field("hintsEveryTime", hintsEveryTime_);
     out.field("selectedGirl", selectedGirl_);
     out.field("selectedTool", selectedTool_);
     out.field("pickupPoint", std::vector<float>{pickupPoint_.x, pickupPoint_.y});

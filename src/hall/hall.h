@@ -172,6 +172,9 @@ class Hall : public SceneLayer {
     // then may reach the saved progress.
     bool leaving_ = false;
     bool hintMode_ = false;
+    // The parent's options, as they stood when the hall opened.
+    bool relaxedPatience_ = false;
+    bool hintsEveryTime_ = false;
     int selectedGirl_ = 0;  // 1-based; 0 = none
     int selectedTool_ = 0;  // 1..4; 0 = none
     eng::Vec2 pickupPoint_;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/game_state.h"
+#include "app/multi_language.h"
 #include "app/scaling.h"
 #include "hall/hall.h"
 #include "hall/hall_rooms.h"
@@ -78,7 +79,8 @@ void Hall::buildCustomer(int i) {
     figure->addChild(bar, kOverPosesZ, kPatienceTag);
     c.patienceBar = bar.get();
 
-    auto earned = blackLabel("Earned", kRewardFontSize);
+    auto earned = blackLabel(TesselMultiLanguageString("Earned"), kRewardFontSize);
+    earned->setFitBox(kEarnedBox);
     earned->setPosition(kEarnedPos);
     earned->setVisible(false);
     figure->addChild(earned, kOverPosesZ, kEarnedTag);

@@ -62,6 +62,10 @@ inline constexpr float kLeftHallPause = 1.f;  // seconds at the door before she 
 
 // Patience: a full bar of 100 % lasts 15 s.
 inline constexpr float kPatienceSecondsPerPercent = 0.15f;
+// With the parent's relaxed patience: customers wait this many times as long, and on the
+// first levels none of them leaves unserved.
+inline constexpr float kRelaxedPatienceFactor = 3.f;
+inline constexpr int kLastLevelNobodyLeaves = 5;
 // A treatment: the room, then this long in the hall before her next step.
 inline constexpr float kTreatmentSeconds = 10.f;
 inline constexpr int kCountdownStart = 9;
@@ -155,6 +159,8 @@ inline constexpr const char* kPatienceImage = "GirlProgress.png";
 inline constexpr eng::Vec2 kPatiencePos{-40, 220};
 inline constexpr int kPatienceTag = 11;
 inline constexpr eng::Vec2 kEarnedPos{-40, 277};
+// The reward bubble (112 x 130) less its rim: the word over the star and the coins.
+inline constexpr eng::Size kEarnedBox{92, 28};
 inline constexpr int kEarnedTag = 23;
 inline constexpr eng::Vec2 kCoinLabelPos{-60, 247};
 inline constexpr int kCoinLabelTag = 24;

@@ -58,10 +58,11 @@ constexpr PopupText kLevelTitle{{357, 778}, 50, false, {kTextWidth, 70}};
 constexpr PopupText kLevelNumber{{451, 778}, 50, false, {kTextWidth, 70}};
 constexpr PopupText kSuccessTitle{{385, 555}, 60, false, {kTextWidth, 110}};
 constexpr PopupText kFailedTitle{{385, 555}, 70, false, {kTextWidth, 110}};
-constexpr PopupText kEarnedCaption{{385, 474}, 30, false, {kTextWidth, 44}};
-constexpr PopupText kEarnedCoins{{405, 425}, 30, true, {200, 44}};
-constexpr PopupText kTotalCaption{{387, 372}, 30, false, {kTextWidth, 44}};
-constexpr PopupText kTotalCoins{{405, 325}, 30, true, {200, 44}};
+// The coin rows are 47 to 53 units apart: Arabic's and Devanagari's taller lines shrink a little.
+constexpr PopupText kEarnedCaption{{385, 474}, 30, false, {kTextWidth, 48}};
+constexpr PopupText kEarnedCoins{{405, 425}, 30, true, {200, 48}};
+constexpr PopupText kTotalCaption{{387, 372}, 30, false, {kTextWidth, 48}};
+constexpr PopupText kTotalCoins{{405, 325}, 30, true, {200, 48}};
 // "Level" and its number keep this gap between them at the least (design units).
 constexpr float kLevelGap = 14;
 

@@ -23,7 +23,8 @@ constexpr int kProgressRunTag = 78;
 }
 
 void Hall::runHintCheck() {
-    if (leaving_ || load(kIsHint, hallLevel_) != 0) return;
+    // Once a play; with the parent's hints every time, on every play, not only the first.
+    if (leaving_ || hintMode_ || (load(kIsHint, hallLevel_) != 0 && !hintsEveryTime_)) return;
     save(kIsHint, hallLevel_, 1);
     hintMode_ = true;
     // From the customer called in last to the first station.
@@ -45,8 +46,11 @@ void Hall::DecresProgress(int i) {
 
     // The bar is her whole patience for the visit: it resumes from where it was frozen.
     const float p = c.patienceBar->getPercentage();
-    const float left = p * kPatienceSecondsPerPercent;
+    const float left =
+        p * kPatienceSecondsPerPercent * (relaxedPatience_ ? kRelaxedPatienceFactor : 1.f);
     c.patienceBar->runAction(eng::ProgressFromTo::create(left, p, 0.f));
+    // Relaxed, the first levels' customers wait on with an empty bar until they are served.
+    if (relaxedPatience_ && hallLevel_ <= kLastLevelNobodyLeaves) return;
     c.figure()->runAction(eng::Sequence::create(wait(left), call([this, i] {
                                                     eng::Engine::current().audio().playEffect(
                                                         kUnservedSound);

@@ -61,6 +61,11 @@ autoplay::AutoplayOptions autoplayOptions(const CommandLine& cl, const std::stri
     autoplay::AutoplayOptions o;
     o.first = cl.firstLevel;
     o.last = cl.lastLevel;
+    o.style.think = cl.think;
+    if (cl.driver.comfort) {
+        o.style.taps = (*cl.driver.comfort)[static_cast<size_t>(Comfort::TapToMove)];
+        o.style.tiltByTouch = (*cl.driver.comfort)[static_cast<size_t>(Comfort::TiltByTouch)];
+    }
     if (cl.pictures)
         o.pictures = folder + (folder.empty() || folder.back() == '/' ? "" : "/") + "pictures/";
     o.snapshot = std::move(snapshot);

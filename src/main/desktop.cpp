@@ -230,6 +230,7 @@ int runDesktop(const CommandLine& cl, bool deviceLanguageGiven) {
 
     const eng::Size size = window.size();
     if (cl.demo) openLevelsBefore(engine->store(), cl.firstLevel);
+    if (opt.comfort) writeComfort(engine->store(), *opt.comfort);
     nativeLibraryLoad(nullptr);
     nativeSurfaceCreated(static_cast<int>(size.width), static_cast<int>(size.height));
     if (!cl.scene.empty()) {

@@ -18,6 +18,7 @@
 #include "main/driver/driver_json.h"
 #include "main/driver/script_runner.h"
 #include "main/monkey/monkey.h"
+#include "main/pack_folder.h"
 
 namespace {
 
@@ -62,6 +63,7 @@ int runHeadless(const glimmora::CommandLine& cl) {
             glimmora::MonkeyOptions monkey;
             monkey.seconds = cl.monkey;
             monkey.startScene = cl.scene;
+            monkey.allLevelsOpen = cl.allLevels;
             monkey.progress = [](const std::string& line) {
                 std::fprintf(stderr, "%s\n", line.c_str());
             };
@@ -86,7 +88,7 @@ int runHeadless(const glimmora::CommandLine& cl) {
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
-    const auto cl = glimmora::parseCommandLine(args, error);
+    auto cl = glimmora::parseCommandLine(args, error);
     if (!cl) {
         std::fprintf(stderr, "glimmora: %s (see --help)\n", error.c_str());
         return 2;
@@ -94,6 +96,17 @@ int main(int argc, char** argv) {
     if (cl->help) {
         std::fputs(glimmora::usageText().c_str(), stdout);
         return 0;
+    }
+    if (cl->version) {
+        std::printf("glimmora %s\n", GLIMMORA_VERSION);
+        return 0;
+    }
+    if (!cl->assetsGiven) {
+        cl->driver.assetRoot = glimmora::packBesideProgram(error);
+        if (cl->driver.assetRoot.empty()) {
+            std::fprintf(stderr, "glimmora: %s\n", error.c_str());
+            return 2;
+        }
     }
     if (cl->headless && cl->autoplay) return glimmora::runHeadlessAutoplay(*cl);
     if (cl->headless) return runHeadless(*cl);

@@ -11,6 +11,7 @@
 #include "app/saved_keys.h"
 #include "app/scaling.h"
 #include "app/scene_factories.h"
+#include "app/text_look.h"
 #include "bridge/demo_class.h"
 #include "bridge/google_analytics.h"
 #include "menus/language_selection.h"
@@ -118,10 +119,10 @@ void LevelScreen::buildLevels(int unlocked) {
         addChild(box, 0);
         numberBoxes_[i] = box.get();
 
-        auto number = eng::Label::create(decimal(i + 1), "Arial", 35);
+        // White with the dark edge: the box's colour alone would not carry it.
+        auto number = boardText(decimal(i + 1), "Arial", 35);
         number->setPosition(box->getPosition());
         number->setScale(k.sx, k.sy);
-        number->setColor(eng::kWhite);
         addChild(number, 0);
         numberLabels_[i] = number.get();
     }

@@ -194,6 +194,14 @@ TEST(Program, BadOptionsAreRefusedWithStatusTwo) {
         "--headless --monkey 10 --no-launch",
         "--headless --monkey 10 --scene NoSuchRoom",
         "--monkey 10",
+        "--headless --repl --options bogus",
+        "--headless --repl --options relaxed,,tap",
+        "--headless --repl --options Relaxed",
+        "--headless --repl --options",
+        "--headless --repl --think 3",
+        "--headless --autoplay 1 --think -1",
+        "--headless --autoplay 1 --think 61",
+        "--headless --autoplay 1 --think soon",
     };
     for (const char* args : cases) {
         SCOPED_TRACE(args);
@@ -230,8 +238,36 @@ TEST(Program, HelpDescribesTheOptions) {
     for (const auto& l : run.lines) all += l + "\n";
     for (const char* option : {"--headless", "--script", "--repl", "--window", "--data", "--assets",
                                "--seed", "--device-lang", "--no-launch", "--tilt-keys", "--scene",
-                               "--autoplay", "--demo", "--monkey"})
+                               "--autoplay", "--demo", "--monkey", "--version", "--options",
+                               "--think"})
         EXPECT_NE(all.find(option), std::string::npos) << option;
+}
+
+TEST(Program, TheParentsOptionsAreSetInTheirOwnKeysBeforeTheLaunch) {
+    struct Case {
+        const char* options;
+        bool relaxed, tap, tilt, hints;
+    };
+    const Case cases[] = {
+        {"--options tap,hints", false, true, false, true},
+        {"--options=relaxed,tilt-touch,tap,hints", true, true, true, true},
+        {"--options ''", false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.options);
+        const ProgramRun run = runScript("state\n", c.options);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const json store = answers(run).at(0)["store"];
+        EXPECT_EQ(store["ParentRelaxedPatience"], c.relaxed);
+        EXPECT_EQ(store["ParentTapToMove"], c.tap);
+        EXPECT_EQ(store["ParentTiltByTouch"], c.tilt);
+        EXPECT_EQ(store["ParentHintsEveryTime"], c.hints);
+    }
+    // Untouched, no key of theirs is written.
+    const json store = answers(runScript("state\n")).at(0)["store"];
+    for (const char* key :
+         {"ParentRelaxedPatience", "ParentTapToMove", "ParentTiltByTouch", "ParentHintsEveryTime"})
+        EXPECT_FALSE(store.contains(key)) << key;
 }
 
 bool hasLine(const ProgramRun& run, const std::string& line) {

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "common/native_only.h"
 #include "engine/temp_assets.h"
 
 namespace {
@@ -21,6 +22,8 @@ using State = eng::DataFolderLock::State;
 using enginetest::TempAssets;
 
 TEST(DataFolderLock, OneHolderAtATimeInThisProcessOrAnother) {
+    GLIMMORA_NATIVE_ONLY(
+        "emscripten's flock does nothing (in the browser a Web Lock keeps tabs apart instead)");
     TempAssets folder;
     {
         DataFolderLock first(folder.root());
@@ -43,6 +46,8 @@ TEST(DataFolderLock, OneHolderAtATimeInThisProcessOrAnother) {
 }
 
 TEST(DataFolderLock, AKilledHolderLetsGo) {
+    GLIMMORA_NATIVE_ONLY(
+        "emscripten's flock does nothing (in the browser a Web Lock keeps tabs apart instead)");
     TempAssets folder;
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);
@@ -68,6 +73,8 @@ TEST(DataFolderLock, AKilledHolderLetsGo) {
 }
 
 TEST(DataFolderLock, WhatWasPlantedAtItsNameDoesNotStopIt) {
+    GLIMMORA_NATIVE_ONLY(
+        "emscripten's flock does nothing (in the browser a Web Lock keeps tabs apart instead)");
     struct Case {
         const char* what;
         void (*plant)(const std::string& path, const std::string& outside);
@@ -100,6 +107,8 @@ TEST(DataFolderLock, WhatWasPlantedAtItsNameDoesNotStopIt) {
 }
 
 TEST(DataFolderLock, OnlyItsHolderClearsWhatAKilledWriterLeft) {
+    GLIMMORA_NATIVE_ONLY(
+        "emscripten's flock does nothing (in the browser a Web Lock keeps tabs apart instead)");
     TempAssets folder;
     const std::string stray = folder.root() + "Image_SaveBg.png.tmp-Ab12Cd";
     std::ofstream(stray) << "half a picture";

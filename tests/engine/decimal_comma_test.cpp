@@ -11,6 +11,7 @@
 #include <string>
 
 #include "common/comma_locale.h"
+#include "common/native_only.h"
 #include "engine/asset_engine.h"
 #include "engine/draw_recorder.h"
 #include "engine/temp_assets.h"
@@ -75,6 +76,7 @@ PackReading readThePack() {
 }
 
 TEST(DecimalComma, EveryParticleFileAndSkeletonOfThePackReadsAsUnderC) {
+    GLIMMORA_NATIVE_ONLY("the browser's C library has the C locale only");
     const PackReading inC = readThePack();
     ASSERT_NE(inC.seen.find("PhaseCompleteParticle.plist"), std::string::npos) << inC.seen;
     ASSERT_NE(inC.seen.find("Germ_1.json"), std::string::npos) << inC.seen;
@@ -86,6 +88,7 @@ TEST(DecimalComma, EveryParticleFileAndSkeletonOfThePackReadsAsUnderC) {
 }
 
 TEST(DecimalComma, FractionsInFilesKeepTheirValue) {
+    GLIMMORA_NATIVE_ONLY("the browser's C library has the C locale only");
     testcommon::CommaLocale comma;
     ASSERT_TRUE(comma.active());
 

@@ -5,6 +5,7 @@
 
 #include <thread>
 
+#include "common/native_only.h"
 #include "engine_fixture.h"
 
 namespace enginetest {
@@ -39,6 +40,7 @@ TEST_F(EngineContext, StoreLivesInTheWritableFolder) {
 }
 
 TEST_F(EngineContext, PostedWorkRunsOnTheFrameThreadAtTheNextFrame) {
+    GLIMMORA_NATIVE_ONLY("posts from another thread");
     startScene();
     std::thread::id ranOn;
     int ranInFrame = -1;
@@ -59,6 +61,7 @@ TEST_F(EngineContext, PostedWorkRunsOnTheFrameThreadAtTheNextFrame) {
 // A host thread that sends touch moves without pause: the frame after sees where each finger
 // is, in the order things came, and the hand-over holds a few entries, not a million.
 TEST_F(EngineContext, TouchMovesHandedOverAreCoalescedPerFinger) {
+    GLIMMORA_NATIVE_ONLY("hands touches over from another thread");
     ScenePtr s = startScene();
     auto layer = CountingLayer::create();
     s->addChild(layer);
@@ -91,6 +94,7 @@ TEST_F(EngineContext, TouchMovesHandedOverAreCoalescedPerFinger) {
 
 // Calls past the bound in one frame are dropped, and the next frame says how many.
 TEST_F(EngineContext, PostsPastTheBoundAreDroppedWithOneLine) {
+    GLIMMORA_NATIVE_ONLY("posts from another thread");
     startScene();
     int ran = 0;
     std::thread host([&] {

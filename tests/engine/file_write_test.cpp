@@ -14,6 +14,7 @@
 #include <fstream>
 #include <functional>
 
+#include "common/native_only.h"
 #include "engine/temp_assets.h"
 
 namespace {
@@ -95,6 +96,7 @@ TEST(FileWrite, WhatStandsAtTheNameIsReplacedOrSetAsideNeverFollowed) {
 
 // A disk that fills up part way (files may grow to 16 bytes only, in a child process).
 TEST(FileWrite, AFailedWriteLeavesTheOldFileAndNoTemporary) {
+    GLIMMORA_NATIVE_ONLY("runs the write in a child process");
     TempAssets folder;
     const std::string path = folder.root() + "shot.png";
     std::ofstream(path) << "old";

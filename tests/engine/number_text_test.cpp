@@ -10,6 +10,7 @@
 #include <random>
 
 #include "common/comma_locale.h"
+#include "common/native_only.h"
 
 namespace {
 
@@ -140,6 +141,7 @@ TEST(NumberText, PrintsTheShortestTextThatReadsBack) {
 }
 
 TEST(NumberText, IsTheSameUnderADecimalCommaLocale) {
+    GLIMMORA_NATIVE_ONLY("the browser's C library has the C locale only");
     testcommon::CommaLocale comma;
     ASSERT_TRUE(comma.active());
     checkReadings();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/native_only.h"
 #include "platform/audio/record/recording_audio.h"
 #include "platform/java/record/recording_java.h"
 #include "platform/services/event_log.h"
@@ -249,6 +250,7 @@ TEST(Platform, ALogLineIsOneLineOfTextWhateverItQuotes) {
 }
 
 TEST(Platform, LogWritesToStderrUnlessQuiet) {
+    GLIMMORA_NATIVE_ONLY("reads its own standard error, which node's console takes");
     EventLog log;
     eng::Platform p(log, "en", "/tmp/");
     testing::internal::CaptureStderr();

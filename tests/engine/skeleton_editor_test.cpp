@@ -89,8 +89,8 @@ TEST_F(SkeletonEditorTest, BonesComposeShearAndEveryInheritMode) {
         const char* bone;
         Vec2 origin, x, y;
     };
-    const double c30 = std::cos(kPi / 6), s30 = 0.5, c70 = std::cos(70 * kPi / 180),
-                 s70 = std::sin(70 * kPi / 180);
+    const float c30 = float(std::cos(kPi / 6)), s30 = 0.5f, c70 = float(std::cos(70 * kPi / 180)),
+                s70 = float(std::sin(70 * kPi / 180));
     const Case cases[] = {
         {"p", {100, 0}, {0, 2}, {-1, 0}},
         {"normal", {100, 20}, {0, 2}, {-1, 0}},

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <vector>
 
+#include "common/native_only.h"
 #include "engine_fixture.h"
 #include "platform/services/random.h"
 
@@ -135,6 +136,7 @@ TEST_F(StoreFrames, ADiskThatRefusesAFrameWriteIsLoggedOncePerFrame) {
 // killed at a random moment; the file must then hold a complete generation no older than the
 // last one reported.
 TEST_F(StoreFrames, AKillAfterAFrameNeverLosesWhatItSaved) {
+    GLIMMORA_NATIVE_ONLY("kills a child process");
     constexpr int kKeys = 28;
     engine_.reset();  // the children make their own engines on the folder
     Random rnd(77);

@@ -2,7 +2,9 @@
 // flush, set-aside of bad files, and flushes that the disk refuses.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#if __has_include(<linux/fs.h>)
 #include <linux/fs.h>
+#endif
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
@@ -21,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "common/native_only.h"
 #include "platform/services/event_log.h"
 #include "platform/services/platform.h"
 #include "platform/services/random.h"
@@ -167,6 +170,7 @@ TEST_F(StoreTest, ReloadDropsUnflushedValues) {
 // generation after generation and is killed at a random moment; the file must then load
 // cleanly and hold one complete generation, never older than the last one seen.
 TEST_F(StoreTest, SurvivesAKillAtAnyMomentOfAFlush) {
+    GLIMMORA_NATIVE_ONLY("kills a child process");
     constexpr int kKeys = 60;
     auto writeGeneration = [](SettingsStore& s, int g) {
         for (int k = 0; k < kKeys; ++k) s.setIntegerForKey("k" + std::to_string(k), g);
@@ -353,13 +357,16 @@ class Unwritable {
         ::chmod(dir.c_str(), 0555);
         if (refuses()) return;
         fd_ = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+#ifdef FS_IOC_GETFLAGS
         int flags = 0;
         if (fd_ >= 0 && ::ioctl(fd_, FS_IOC_GETFLAGS, &flags) == 0) {
             flags |= FS_IMMUTABLE_FL;
             immutable_ = ::ioctl(fd_, FS_IOC_SETFLAGS, &flags) == 0;
         }
+#endif
     }
     ~Unwritable() {
+#ifdef FS_IOC_GETFLAGS
         if (immutable_) {
             int flags = 0;
             if (::ioctl(fd_, FS_IOC_GETFLAGS, &flags) == 0) {
@@ -367,6 +374,7 @@ class Unwritable {
                 ::ioctl(fd_, FS_IOC_SETFLAGS, &flags);
             }
         }
+#endif
         if (fd_ >= 0) ::close(fd_);
         ::chmod(dir_.c_str(), 0755);
     }
@@ -382,7 +390,7 @@ class Unwritable {
   private:
     std::string dir_;
     int fd_ = -1;
-    bool immutable_ = false;
+    [[maybe_unused]] bool immutable_ = false;  // unused where the kernel has no such attribute
 };
 
 TEST_F(StoreTest, FlushToAReadOnlyFolderFailsAndKeepsValues) {
@@ -598,6 +606,7 @@ std::string inChild(const std::function<std::string()>& body) {
 }
 
 TEST_F(StoreTest, OnlyARegularFileOfSaneSizeIsRead) {
+    GLIMMORA_NATIVE_ONLY("loads in a child process");
     struct Special {
         const char* name;
         std::function<void(const std::string&)> make;
@@ -692,6 +701,7 @@ TEST_F(StoreTest, LeftoverTemporariesAreRemovedAndFailedSavesLeaveNone) {
 // A disk that fills up in the middle of a write: the save fails, says so, and leaves the old
 // file and no temporary one behind.
 TEST_F(StoreTest, AWriteCutShortLeavesTheOldFileAndNoTemporary) {
+    GLIMMORA_NATIVE_ONLY("writes in a child process");
     {
         SettingsStore s(path_, &platform_);
         s.setIntegerForKey("CoinCollect", 123);

@@ -27,10 +27,11 @@ std::string point(Point p) {
 
 }  // namespace
 
-void HallPlay::open(int level, uint64_t seed) {
+void HallPlay::open(int level, uint64_t seed, std::optional<ComfortSet> comfort) {
     driver_.reset();
     DriverOptions options = optionsIn(folder_);
     options.seed = seed;
+    options.comfort = comfort;
     driver_ = std::make_unique<Driver>(options);
     for (const std::string& line : beforeOpening_) run(line);
     reopen(level);

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,8 +24,9 @@ struct Point {
 
 class HallPlay : public ::testing::Test {
   protected:
-    // A new game with this seed, then a hall of the level (SelectedLevel set, `scene Hall`).
-    void open(int level, uint64_t seed = 1);
+    // A new game with this seed (and the parent's options, when given, set as --options sets
+    // them), then a hall of the level (SelectedLevel set, `scene Hall`).
+    void open(int level, uint64_t seed = 1, std::optional<ComfortSet> comfort = std::nullopt);
     // Store commands run on each new game before its hall opens (picking a language).
     std::vector<std::string> beforeOpening_;
     // Another hall of the level in the same game (the random source runs on).

@@ -9,10 +9,27 @@ endif()
 if(NOT MAIN)
   set(MAIN org.glimmora.salon.Harness)
 endif()
+# COMMA_LOCALE: the JVM runs under de_DE, a locale with a decimal comma, made here for the run
+# (localedef, from Debian's locales package) and found through LOCPATH.
+if(COMMA_LOCALE)
+  string(RANDOM LENGTH 12 suffix)
+  set(locales "/tmp/glimmora-jvm-locale-${suffix}")
+  file(MAKE_DIRECTORY "${locales}")
+  execute_process(COMMAND localedef -i de_DE -f UTF-8 "${locales}/de_DE.UTF-8"
+    RESULT_VARIABLE made OUTPUT_QUIET ERROR_VARIABLE why)
+  if(NOT EXISTS "${locales}/de_DE.UTF-8/LC_NUMERIC")
+    message(FATAL_ERROR "cannot make the de_DE locale (localedef gave ${made}): ${why}")
+  endif()
+  set(ENV{LOCPATH} "${locales}")
+  set(ENV{LC_ALL} "de_DE.UTF-8")
+endif()
 execute_process(
   COMMAND ${JAVA} -Xcheck:jni -Djava.library.path=${LIBDIR} ${PROPS}
           -cp ${LAUNCHER} org.glimmora.test.Launcher ${CLASSES} ${MAIN}
   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(COMMA_LOCALE)
+  file(REMOVE_RECURSE "${locales}")
+endif()
 message("${out}")
 message("--- standard error ---\n${err}")
 if(NOT rc EQUAL 0)

@@ -62,16 +62,12 @@ class Soak : public ::testing::TestWithParam<SoakCase> {};
 TEST_P(Soak, TheMonkeyPlaysWithoutAFault) {
     const SoakCase& c = GetParam();
     TempFolder folder;
-    if (c.allLevelsOpen) {
-        eng::SettingsStore store(folder.path() + "settings.json", nullptr);
-        store.setIntegerForKey("EnableLevel", 20);
-        ASSERT_TRUE(store.flushNow());
-    }
     DriverOptions options = optionsIn(folder);
     options.seed = c.seed + seedBase();
     MonkeyOptions monkey;
     monkey.seconds = soakSeconds();
     monkey.startScene = c.startScene;
+    monkey.allLevelsOpen = c.allLevelsOpen;
     const MonkeyReport report = runMonkey(options, monkey);
     const nlohmann::json summary = report.toJson();
     EXPECT_TRUE(report.ok()) << summary.dump(1);
@@ -79,13 +75,32 @@ TEST_P(Soak, TheMonkeyPlaysWithoutAFault) {
     if (!c.startScene.empty()) {
         EXPECT_GT(report.scenes.count(c.startScene), 0u) << "it never played " << c.startScene;
     }
-    std::printf("seed %llu: %.0f s of game time, coins %s, scenes %s\n",
+    std::printf("seed %llu: %.0f s of game time, coins %s, scenes %s, halls %s, %d results\n",
                 static_cast<unsigned long long>(options.seed), report.time,
-                summary["coinChanges"].dump().c_str(), summary["scenes"].dump().c_str());
+                summary["coinChanges"].dump().c_str(), summary["scenes"].dump().c_str(),
+                summary["halls"].dump().c_str(), report.resultPopups);
 }
 
 INSTANTIATE_TEST_SUITE_P(Monkey, Soak, ::testing::ValuesIn(soakCases()),
                          [](const auto& info) { return info.param.name; });
+
+// On a fresh install random play never wins level 1; with every level open and coins to spend
+// the monkey opens the halls of later levels and sees a level to its end, the result popup.
+TEST(Monkey, WithEveryLevelOpenItPlaysLaterLevelsToTheirResult) {
+    TempFolder folder;
+    DriverOptions options = optionsIn(folder);
+    options.seed = 5 + seedBase();
+    MonkeyOptions monkey;
+    monkey.seconds = 900;
+    monkey.allLevelsOpen = true;
+    const MonkeyReport report = runMonkey(options, monkey);
+    const nlohmann::json summary = report.toJson();
+    EXPECT_TRUE(report.ok()) << summary.dump(1);
+    ASSERT_FALSE(report.halls.empty()) << summary.dump(1);
+    EXPECT_GT(report.halls.rbegin()->first, 1) << summary["halls"].dump();
+    EXPECT_GE(report.resultPopups, 1) << summary.dump(1);
+    EXPECT_EQ(report.store["EnableLevel"], 20) << report.store.dump();
+}
 
 }  // namespace
 }  // namespace glimmora::testing

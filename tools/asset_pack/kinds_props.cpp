@@ -54,42 +54,11 @@ void tool(Canvas& c, const ImageSpec& s, const PaintContext&) {
     const float w = float(c.width()), h = float(c.height());
     const Colour col = s.colour, line = s.colourParam("line", col.darker(0.5f));
     const Colour tip = s.colourParam("tip", Colour{255, 255, 255, 255});
-    const std::string shape = s.param("shape", "box");
+    const std::string shape = s.param("shape");
     if (shape == "tweezers") {
         stick(c, w * 0.3f, h * 0.96f, w * 0.48f, h * 0.05f, std::max(4.f, w * 0.12f), col, line);
         stick(c, w * 0.7f, h * 0.96f, w * 0.52f, h * 0.05f, std::max(4.f, w * 0.12f), col, line);
         roundBox(c, w * 0.22f, h * 0.62f, w * 0.56f, h * 0.16f, 6, tip, line);
-    } else if (shape == "bud") {
-        stick(c, w / 2, h * 0.1f, w / 2, h * 0.9f, std::max(3.f, w * 0.14f), col, line);
-        oval(c, w / 2, h * 0.09f, w * 0.3f, h * 0.08f, tip, line);
-        oval(c, w / 2, h * 0.91f, w * 0.3f, h * 0.08f, tip, line);
-    } else if (shape == "knife") {
-        const Colour steel{220, 228, 238, 255};
-        outlined(
-            c, w * 0.2f, 2, w * 0.8f, h * 0.62f,
-            [&](float x, float y) {
-                return polygonDistance(x, y,
-                                       {{w * 0.5f, 3},
-                                        {w * 0.78f, h * 0.2f},
-                                        {w * 0.74f, h * 0.62f},
-                                        {w * 0.26f, h * 0.62f},
-                                        {w * 0.26f, h * 0.12f}});
-            },
-            steel, line);
-        roundBox(c, w * 0.22f, h * 0.6f, w * 0.56f, h * 0.38f, w * 0.2f, col, line);
-    } else if (shape == "spoon") {
-        stick(c, w / 2, h * 0.3f, w / 2, h * 0.96f, std::max(4.f, w * 0.2f), col, line);
-        oval(c, w / 2, h * 0.17f, w * 0.42f, h * 0.15f, col, line);
-        c.ellipse(w / 2, h * 0.17f, w * 0.28f, h * 0.09f, tip.withAlpha(200));
-    } else if (shape == "bottle") {
-        roundBox(c, w * 0.12f, h * 0.36f, w * 0.76f, h * 0.62f, w * 0.2f, col, line);
-        roundBox(c, w * 0.34f, h * 0.12f, w * 0.32f, h * 0.3f, w * 0.08f, col, line);
-        roundBox(c, w * 0.3f, h * 0.03f, w * 0.4f, h * 0.1f, 4, tip, line);
-        c.roundRect(w * 0.2f, h * 0.52f, w * 0.6f, h * 0.26f, 6, Colour{255, 255, 255, 200});
-    } else if (shape == "jar") {
-        roundBox(c, w * 0.08f, h * 0.26f, w * 0.84f, h * 0.7f, w * 0.2f, col, line);
-        roundBox(c, w * 0.14f, h * 0.08f, w * 0.72f, h * 0.2f, 8, tip, line);
-        c.roundRect(w * 0.18f, h * 0.45f, w * 0.64f, h * 0.3f, 8, Colour{255, 255, 255, 200});
     } else if (shape == "tube") {
         // Cap up by default; with lie=left the tube lies along the image, cap at the left end.
         const bool lying = s.param("lie") == "left";
@@ -109,11 +78,6 @@ void tool(Canvas& c, const ImageSpec& s, const PaintContext&) {
         const Vec capSize =
             lying ? Vec{along * 0.16f, across * 0.28f} : Vec{across * 0.28f, along * 0.16f};
         roundBox(c, cap.x, cap.y, capSize.x, capSize.y, 5, tip, line);
-    } else if (shape == "gun") {
-        // A hand-held device whose business end points up and to the left.
-        stick(c, w * 0.5f, h * 0.45f, w * 0.12f, h * 0.1f, std::min(w, h) * 0.16f, tip, line);
-        roundBox(c, w * 0.3f, h * 0.3f, w * 0.62f, h * 0.36f, std::min(w, h) * 0.12f, col, line);
-        roundBox(c, w * 0.56f, h * 0.56f, w * 0.22f, h * 0.4f, w * 0.08f, col.darker(0.15f), line);
     } else if (shape == "pipe") {
         // A suction nozzle whose mouth is at the top left (mouth=x,y from the centre, y up),
         // running down and right to a grip and a hose that trails to the bottom right corner.
@@ -140,11 +104,6 @@ void tool(Canvas& c, const ImageSpec& s, const PaintContext&) {
         roundBox(c, w * 0.2f, h * 0.22f, w * 0.6f, h * 0.76f, w * 0.12f, col, line);
         roundBox(c, w * 0.3f, h * 0.08f, w * 0.4f, h * 0.16f, 5, tip, line);
         roundBox(c, w * 0.14f, h * 0.08f, w * 0.18f, h * 0.07f, 3, tip, line);
-    } else if (shape == "lens") {
-        stick(c, w * 0.62f, h * 0.62f, w * 0.92f, h * 0.94f, std::min(w, h) * 0.14f, tip, line);
-        oval(c, w * 0.42f, h * 0.42f, w * 0.36f, h * 0.36f, col, line);
-        c.ellipse(w * 0.42f, h * 0.42f, w * 0.27f, h * 0.27f, Colour{210, 240, 255, 220});
-        c.glow(w * 0.34f, h * 0.32f, w * 0.12f, h * 0.08f, Colour{255, 255, 255, 230});
     } else if (shape == "strip") {
         outlined(
             c, 2, 2, w - 2, h - 2,
@@ -167,23 +126,6 @@ void tool(Canvas& c, const ImageSpec& s, const PaintContext&) {
             oval(c, w / 2, h * 0.3f, w / 2 - 3, h * 0.22f, col.lighter(0.35f), line);
             c.ellipse(w / 2, h * 0.32f, w / 2 - 16, h * 0.15f, col.darker(0.25f));
         }
-    } else if (shape == "lemon") {
-        outlined(
-            c, 2, 2, w - 2, h - 2,
-            [&](float x, float y) {
-                return std::min({ellipseDistance(x, y, w / 2, h / 2, w * 0.4f, h * 0.46f),
-                                 ellipseDistance(x, y, w * 0.1f, h / 2, w * 0.08f, h * 0.12f),
-                                 ellipseDistance(x, y, w * 0.9f, h / 2, w * 0.08f, h * 0.12f)});
-            },
-            col, line, 2);
-    } else if (shape == "lemon_half") {
-        oval(c, w / 2, h / 2, w / 2 - 4, h / 2 - 4, col, line);
-        c.ellipse(w / 2, h / 2, w / 2 - 12, h / 2 - 12, Colour{255, 250, 200, 255});
-        for (int i = 0; i < 8; ++i) {
-            const float a = float(i) * kPi / 4;
-            c.line(w / 2, h / 2, w / 2 + std::cos(a) * (w / 2 - 12),
-                   h / 2 + std::sin(a) * (h / 2 - 12), 3, col);
-        }
     } else if (shape == "drop") {
         outlined(
             c, 2, 2, w - 2, h - 2,
@@ -195,9 +137,9 @@ void tool(Canvas& c, const ImageSpec& s, const PaintContext&) {
             },
             col, line, 1.5f);
         c.glow(w * 0.4f, h * 0.6f, w * 0.14f, h * 0.12f, Colour{255, 255, 255, 200});
-    } else {  // a rounded pot or box
-        roundBox(c, 4, h * 0.2f, w - 8, h * 0.76f, std::min(w, h) * 0.18f, col, line);
-        roundBox(c, w * 0.1f, 4, w * 0.8f, h * 0.2f, 6, tip, line);
+    } else {
+        // A shape this tool does not draw (the others are art): a loud placeholder, seen at once.
+        c.roundRect(0, 0, w, h, 6, Colour{255, 0, 255, 255});
     }
     // The working end on the other side.
     if (s.has("mirror")) c.mirror();

@@ -33,11 +33,11 @@ bool MusicRenderer::find(std::string& missing) {
     fluidsynth_ = Process::find("fluidsynth");
     soundfont_ = findSoundfont();
     if (abc2midi_.empty()) {
-        missing = "abc2midi (Debian package abcmidi)";
+        missing = "abc2midi: Debian package abcmidi";
     } else if (fluidsynth_.empty()) {
-        missing = "fluidsynth (Debian package fluidsynth)";
+        missing = "fluidsynth: Debian package fluidsynth";
     } else if (soundfont_.empty()) {
-        missing = "a General MIDI soundfont (Debian package fluid-soundfont-gm)";
+        missing = "a General MIDI soundfont: Debian package fluid-soundfont-gm";
     }
     if (!missing.empty()) return false;
     std::error_code ec;

@@ -20,7 +20,7 @@ class Run {
   public:
     Run(eng::Engine& engine, Hand::FrameRunner runFrame, const AutoplayOptions& options)
         : engine_(engine),
-          hand_(engine, std::move(runFrame)),
+          hand_(engine, std::move(runFrame), options.style),
           album_(options.pictures, options.snapshot),
           o_(options) {}
 

@@ -45,6 +45,7 @@ using Snapshot = std::function<std::string(const std::string& path)>;
 struct AutoplayOptions {
     int first = 1, last = 20;  // the levels to play, in order
     int tries = 3;             // plays of a level before the run gives up on it
+    PlayStyle style;           // slow or by taps (the parent's options must be set to match)
     // Where the pictures of the way go (created when missing); empty: no pictures.
     std::string pictures;
     Snapshot snapshot;

@@ -54,7 +54,8 @@ class Hall {
     explicit Hall(HallPlay& play) : p_(play), hand_(play.hand) {}
 
     void play() {
-        const double until = hand_.now() + kLevelWithin;
+        // A slow player takes longer in the rooms too.
+        const double until = hand_.now() + kLevelWithin * (1 + hand_.style().think);
         while (true) {
             if (hand_.now() > until) throw Stuck("the level did not end");
             const Screen screen = screenOf(hand_.look());
@@ -72,46 +73,87 @@ class Hall {
     }
 
   private:
-    // One decision on a fresh look; false when there was nothing to do.
+    // What to do next, the most urgent first.
+    struct Choice {
+        enum Kind { Nothing, Reward, Tool, Seat } kind = Nothing;
+        Customer customer;
+        Vec2 from, to;  // the tool's home and where it goes; the customer and her station
+    };
+
+    static bool wantsTool(const HallSight& h, const Customer& c) {
+        return c.station && c.needs && h.toolShown[size_t(c.needs)];
+    }
+    static bool wantsSeat(const Customer& c) { return c.arrived && !c.station; }
+
+    static Choice give(const HallSight& h, const Customer& c) {
+        return {Choice::Tool, c, h.tool[size_t(c.needs)], {c.middle.x, c.middle.y - kToolLift}};
+    }
+    static Choice seat(const HallSight& h, const Customer& c, int station) {
+        const Vec2 mark = h.stations[size_t(station - 1)].marker;
+        return {Choice::Seat, c, c.middle, {mark.x, mark.y - kBelowMark}};
+    }
+
+    Choice choose(const HallSight& h) const {
+        const int station = freeStation(h);
+        if (hand_.style().think > 0) {
+            // A slow player cannot serve everyone at once: she minds whoever has the least
+            // patience left, seated or not, and collects rewards when nobody waits on her.
+            const Customer* best = mostUrgent(
+                h, [&](const Customer& c) { return wantsTool(h, c) || (wantsSeat(c) && station); });
+            if (best) return best->station ? give(h, *best) : seat(h, *best, station);
+        }
+        for (const Customer& r : h.customers)
+            if (r.reward) return {Choice::Reward, r, {}, {}};
+        if (const Customer* c = mostUrgent(h, [&](const Customer& c) { return wantsTool(h, c); }))
+            return give(h, *c);
+        if (const Customer* c = mostUrgent(h, wantsSeat); c && station) return seat(h, *c, station);
+        return {};
+    }
+
+    // One decision on a fresh look; false when there was nothing to do. A slow player, having
+    // seen something to do, thinks first and then acts on what is there by then.
     bool step() {
-        const HallSight h = seeHall(hand_.look());
+        HallSight h = seeHall(hand_.look());
         p_.report.progress = h.progress;
         note(h);
-        for (const Customer& c : h.customers) {
-            if (!c.reward) continue;
-            hand_.tap(c.rewardAt);
-            ++p_.report.served;
-            if (p_.say)
-                p_.say("level " + std::to_string(p_.report.level) + ": customer served (" +
-                       std::to_string(p_.report.served) + " of " +
-                       std::to_string(p_.report.customers) + ")");
-            return true;
+        Choice c = choose(h);
+        if (c.kind == Choice::Nothing) return false;
+        if (hand_.style().think > 0) {
+            hand_.think();
+            if (screenOf(hand_.look()) != Screen::Hall) return true;
+            h = seeHall(hand_.look());
+            c = choose(h);
+            if (c.kind == Choice::Nothing) return true;
         }
-        if (const Customer* c = mostUrgent(h, [&](const Customer& c) {
-                return c.station && c.needs && h.toolShown[size_t(c.needs)];
-            })) {
-            const Vec2 home = h.tool[size_t(c->needs)];
-            hand_.drag(home, {c->middle.x, c->middle.y - kToolLift}, kDragSeconds);
-            hand_.frames(1);  // the room takes the stage
-            const Screen room = screenOf(hand_.look());
-            if (roomOf(room)) {
-                ++p_.report.treatments;
-                p_.moment(Moment::RoomOpened);
-                playRoom(room, hand_, p_.album);
-                p_.moment(Moment::RoomLeft);
-            } else {
-                miss("a tool");
+        switch (c.kind) {
+            case Choice::Reward:
+                hand_.tap(c.customer.rewardAt);
+                ++p_.report.served;
+                if (p_.say)
+                    p_.say("level " + std::to_string(p_.report.level) + ": customer served (" +
+                           std::to_string(p_.report.served) + " of " +
+                           std::to_string(p_.report.customers) + ")");
+                return true;
+            case Choice::Tool: {
+                hand_.drag(c.from, c.to, kDragSeconds);
+                hand_.frames(1);  // the room takes the stage
+                const Screen room = screenOf(hand_.look());
+                if (roomOf(room)) {
+                    ++p_.report.treatments;
+                    p_.moment(Moment::RoomOpened);
+                    playRoom(room, hand_, p_.album);
+                    p_.moment(Moment::RoomLeft);
+                } else {
+                    miss("a tool");
+                }
+                return true;
             }
-            return true;
-        }
-        const int station = freeStation(h);
-        if (const Customer* c =
-                mostUrgent(h, [](const Customer& c) { return c.arrived && !c.station; });
-            c && station) {
-            const Vec2 mark = h.stations[size_t(station - 1)].marker;
-            hand_.drag(c->middle, {mark.x, mark.y - kBelowMark}, kDragSeconds);
-            hand_.frames(kAfterSeat);
-            return true;
+            case Choice::Seat:
+                hand_.drag(c.from, c.to, kDragSeconds);
+                hand_.frames(kAfterSeat);
+                return true;
+            case Choice::Nothing:
+                break;
         }
         return false;
     }

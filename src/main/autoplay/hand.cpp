@@ -15,8 +15,12 @@ const Seen& need(const SceneView& view, std::string_view picture) {
     throw Stuck("no " + std::string(picture) + " to be seen");
 }
 
-Hand::Hand(eng::Engine& engine, FrameRunner runFrame)
-    : engine_(engine), runFrame_(std::move(runFrame)) {}
+Hand::Hand(eng::Engine& engine, FrameRunner runFrame, PlayStyle style)
+    : engine_(engine), runFrame_(std::move(runFrame)), style_(style) {}
+
+void Hand::think() {
+    if (style_.think > 0) wait(style_.think);
+}
 
 void Hand::touch(eng::TouchPhase phase, eng::Vec2 p) {
     engine_.input().queueTouch(phase, 0, engine_.director().convertToUI(p));

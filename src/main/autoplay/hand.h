@@ -29,12 +29,24 @@ const Seen& need(const SceneView& view, std::string_view picture);
 // The player closed the window (the frame runner said stop).
 struct Stopped {};
 
+// How the player plays: how long it thinks before each action, and what the parent's options
+// let it do instead of dragging and tilting.
+struct PlayStyle {
+    double think = 0;          // seconds of game time before each action
+    bool taps = false;         // tap to move: taps only, never a move event
+    bool tiltByTouch = false;  // the mixing room's bottle and jar tilted by touch, no tilt samples
+};
+
 class Hand {
   public:
     // Runs one frame (paced and drawn in a window, at once headless); false: stop playing.
     using FrameRunner = std::function<bool()>;
 
-    Hand(eng::Engine& engine, FrameRunner runFrame);
+    Hand(eng::Engine& engine, FrameRunner runFrame, PlayStyle style = {});
+
+    const PlayStyle& style() const { return style_; }
+    // The pause of a slow player before an action (none unless the style thinks).
+    void think();
 
     // One touch event, then one frame.
     void down(eng::Vec2 p);
@@ -68,6 +80,7 @@ class Hand {
 
     eng::Engine& engine_;
     FrameRunner runFrame_;
+    PlayStyle style_;
     SceneView view_;
     uint64_t lookedAt_ = ~uint64_t(0);  // the frame the view was taken after
 };

@@ -25,6 +25,7 @@ class Mixer {
         hand_.frames(1);
         const Places at = places();
         for (const mixer::TrayStep* s : mixer::kSteps) {
+            hand_.think();
             dropOn(s->icon, at.of(s->place), s->reach);
             if (s->then == mixer::Then::Pour) pour();
             if (s->then == mixer::Then::Cut) cut();

@@ -24,6 +24,7 @@ class Pimple {
 
   private:
     void step(Step s) {
+        hand_.think();
         switch (s) {
             case Step::Pimple:
                 hand_.tap(need(hand_.look(), pimple::kPimple).middle());
@@ -67,6 +68,7 @@ class Pimple {
     void use(const pimple::ToolStep& s) {
         Vec2 finger{};
         for (int k = 0; k < s.markCount; ++k) {
+            if (k > 0 && s.eachMark) hand_.think();
             if (k == 0 || s.eachMark) hand_.down(tool(s.tool).middle());
             finger = fingerFor(mark(s.marks[k]), s.reach);
             for (int i = 0; i < s.moves; ++i) hand_.move(finger);

@@ -41,6 +41,7 @@ class Spa {
         const bool anew = s.target.pick == spa::Pick::LastShown;
         const std::vector<Vec2> found = anew ? std::vector<Vec2>{} : targets(s.target);
         for (int k = 0; k < s.target.count; ++k) {
+            hand_.think();
             const Vec2 target = anew ? lastShown(s.target) : found[static_cast<size_t>(k)];
             hand_.down(need(hand_.look(), s.tool).middle());
             const Vec2 finger = fingerFor(target, s.reach);

@@ -14,6 +14,7 @@ namespace {
 constexpr int kMaxWindowSide = 16384;      // pixels
 constexpr double kMaxMonkeySeconds = 1e6;  // game time; about eleven days
 constexpr int kLevels = 20;
+constexpr double kMaxThinkSeconds = 60;
 
 // "N" or "N-M", levels 1 to 20, N not above M.
 bool parseLevels(const std::string& text, int& first, int& last) {
@@ -55,8 +56,11 @@ bool isLanguageCode(const std::string& code) {
 }  // namespace
 
 std::string usageText() {
-    return "usage: glimmora [--headless (--script FILE | --repl | --autoplay [LEVELS] |\n"
-           "                  --monkey SECONDS)] [options]\n"
+    return "Usage: glimmora [options]\n"
+           "  or:  glimmora --headless --script FILE [options]\n"
+           "  or:  glimmora --headless --repl [options]\n"
+           "  or:  glimmora --headless --autoplay [LEVELS] [options]\n"
+           "  or:  glimmora --headless --monkey SECONDS [options]\n"
            "\n"
            "  --headless          no window; the game runs on the frame clock, driven by text\n"
            "  --script FILE       run the commands of FILE, one answer line each, then exit\n"
@@ -64,23 +68,33 @@ std::string usageText() {
            "  --repl              read commands from standard input until end of input or quit\n"
            "  --monkey SECONDS    play SECONDS of game time with random moves, watching for\n"
            "                      faults; one JSON report line (exit 1 when a fault was seen)\n"
+           "  --all-levels        with --monkey: every level open and 1000 coins first, so the\n"
+           "                      monkey plays every level, room and popup\n"
            "  --window WxH        window size in pixels given to the launch (default 768x1024)\n"
            "  --data DIR          writable folder: settings store, screenshots\n"
            "                      (default $XDG_DATA_HOME/glimmora or ~/.local/share/glimmora)\n"
-           "  --assets DIR        asset folder (default: the assets of this build)\n"
+           "  --assets DIR        asset folder (default: the pack beside the program, or the\n"
+           "                      one installed with it)\n"
            "  --seed N            seed of the random source (default 1)\n"
            "  --device-lang CODE  language code the device reports (default en)\n"
            "  --no-launch         do not launch at start; wait for the launch command\n"
            "  --tilt-keys         report a device tilted with the arrow keys, as the window does\n"
            "  --scene CLASS       the window (or the monkey) starts at that scene after the\n"
            "                      launch (a room, to try it); scripts use the scene command\n"
-           "  --autoplay [LEVELS] with --headless: the game plays itself through the levels\n"
+           "  --autoplay [LEVELS]\n"
+           "                      with --headless: the game plays itself through the levels\n"
            "                      (N or N-M, default 1-20), showing its progress and keeping\n"
            "                      pictures; in a fresh folder of its own unless --data is given\n"
            "  --demo [LEVELS]     the same in the window\n"
            "  --no-pictures       the autoplay keeps no pictures of its way\n"
+           "  --think S           the autoplay waits S seconds of game time before each action,\n"
+           "                      as a slow player does (0 to 60)\n"
+           "  --options LIST      the parent's options for this run, comma-separated: relaxed,\n"
+           "                      tap, tilt-touch, hints (the others off; saved as the parent's\n"
+           "                      corner saves them)\n"
            "  --fps               the window shows its frame rate (F3 shows or hides it)\n"
            "  --help              this text\n"
+           "  --version           the game's version\n"
            "\n"
            "Without --headless the game opens in a window; where there is no display, the\n"
            "game plays level 1 by itself, headless (as --headless --autoplay 1).\n"
@@ -148,6 +162,9 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
         } else if (name == "--help" || name == "-h") {
             if (!flag()) return std::nullopt;
             cl.help = true;
+        } else if (name == "--version") {
+            if (!flag()) return std::nullopt;
+            cl.version = true;
         } else if (name == "--script") {
             if (!value(v)) return std::nullopt;
             if (v.empty()) {
@@ -164,6 +181,8 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
                 return std::nullopt;
             }
             cl.monkey = *seconds;
+        } else if (name == "--all-levels") {
+            cl.allLevels = true;
         } else if (name == "--window") {
             if (!value(v)) return std::nullopt;
             if (!parseWindow(v, cl.driver.windowWidth, cl.driver.windowHeight)) {
@@ -186,6 +205,7 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
                 return std::nullopt;
             }
             cl.driver.assetRoot = v;
+            cl.assetsGiven = true;
         } else if (name == "--seed") {
             if (!value(v)) return std::nullopt;
             if (!parseSeed(v, cl.driver.seed)) {
@@ -202,6 +222,22 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
                 return std::nullopt;
             }
             cl.scene = v;
+        } else if (name == "--think") {
+            if (!value(v)) return std::nullopt;
+            auto seconds = parseNumber(v);
+            if (!seconds || !(*seconds >= 0) || *seconds > kMaxThinkSeconds) {
+                error = "--think needs seconds of game time from 0 to 60: '" + v + "'";
+                return std::nullopt;
+            }
+            cl.think = *seconds;
+        } else if (name == "--options") {
+            if (!value(v)) return std::nullopt;
+            std::string why;
+            cl.driver.comfort = parseComfortList(v, why);
+            if (!cl.driver.comfort) {
+                error = "--options: " + why;
+                return std::nullopt;
+            }
         } else if (name == "--device-lang") {
             if (!value(v)) return std::nullopt;
             if (!isLanguageCode(v)) {
@@ -214,7 +250,7 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
             return std::nullopt;
         }
     }
-    if (cl.help) return cl;
+    if (cl.help || cl.version) return cl;
     cl.repl = repl;
     const int modes = int(cl.repl) + int(!cl.script.empty()) + int(cl.monkey > 0);
     if (modes > 1) {
@@ -223,6 +259,10 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
     }
     if (!cl.headless && (modes > 0 || !cl.driver.launch)) {
         error = "--script, --repl, --monkey and --no-launch need --headless";
+        return std::nullopt;
+    }
+    if (cl.allLevels && cl.monkey == 0) {
+        error = "--all-levels is for --monkey";
         return std::nullopt;
     }
     if (cl.monkey > 0 && !cl.driver.launch) {
@@ -241,6 +281,10 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
     }
     if (cl.autoplay && (!cl.headless || modes > 0 || !cl.driver.launch)) {
         error = "--autoplay needs --headless, without --script, --repl, --monkey or --no-launch";
+        return std::nullopt;
+    }
+    if (cl.think > 0 && !cl.autoplay && !cl.demo) {
+        error = "--think is for --autoplay and --demo";
         return std::nullopt;
     }
     if (!cl.pictures && !cl.autoplay && !cl.demo) {

@@ -14,17 +14,21 @@ struct CommandLine {
     DriverOptions driver;
     bool headless = false;
     bool repl = false;
-    std::string script;  // empty: none
-    double monkey = 0;   // seconds of game time for the monkey player; 0: none
-    std::string scene;   // the window opens at this scene's layer class; empty: the splash
+    std::string script;      // empty: none
+    double monkey = 0;       // seconds of game time for the monkey player; 0: none
+    bool allLevels = false;  // the monkey starts with every level open and coins to spend
+    std::string scene;       // the window opens at this scene's layer class; empty: the splash
     // The game plays itself over a range of levels: headless (--autoplay) or in the window
     // (--demo).
     bool showFrameRate = false;  // the window shows its frames per second from the start
     bool autoplay = false;
     bool demo = false;
     bool pictures = true;  // the autoplay keeps pictures of its way
+    double think = 0;      // the autoplay waits this long (game time) before each action
     int firstLevel = 1, lastLevel = 20;
     bool help = false;
+    bool version = false;
+    bool assetsGiven = false;  // --assets was given; otherwise the program looks for its own pack
 };
 
 // args without the program name. On a bad command line returns nullopt and says why.

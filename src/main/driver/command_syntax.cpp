@@ -6,6 +6,8 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "platform/data/number_text.h"
+
 namespace glimmora {
 
 namespace {
@@ -83,12 +85,8 @@ std::optional<int32_t> parseInt32(const std::string& text) {
 }
 
 std::optional<double> parseNumber(const std::string& text) {
-    double v = 0;
-    const char* first = text.data();
-    const char* last = first + text.size();
-    if (!skipPlus(first, last)) return std::nullopt;
-    auto [ptr, ec] = std::from_chars(first, last, v);
-    if (first == last || ec != std::errc() || ptr != last || !std::isfinite(v)) return std::nullopt;
+    const std::optional<double> v = eng::parseDouble(text);
+    if (!v || !std::isfinite(*v)) return std::nullopt;
     return v;
 }
 

@@ -45,6 +45,12 @@ std::string absoluteFolderIn(const char* variable) {
     return v && v[0] == '/' ? withSlash(v) : std::string();
 }
 
+void writeComfort(eng::SettingsStore& store, const ComfortSet& set) {
+    for (const ComfortOption& o : kComfortOptions)
+        store.setBoolForKey(o.key, set[static_cast<size_t>(o.which)]);
+    store.flush();
+}
+
 std::string defaultDataFolder() {
     // A relative XDG_DATA_HOME is to be ignored (the XDG base directory rules); a relative HOME
     // would put the progress wherever the game happened to be started.
@@ -93,6 +99,7 @@ Driver::Driver(DriverOptions options) : options_(std::move(options)) {
     installDesktopJava(*java, engine_->platform(), nullptr);
     engine_->setJava(std::move(java));
     idBase_ = eng::Node::create()->id();
+    if (options_.comfort) writeComfort(engine_->store(), *options_.comfort);
     if (!options_.launch) return;
     try {
         launchGame();

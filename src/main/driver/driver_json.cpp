@@ -2,7 +2,6 @@
 // are design units; world values go through the whole ancestor chain.
 #include "main/driver/driver_json.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <variant>
@@ -14,6 +13,7 @@
 #include "platform/core/menu.h"
 #include "platform/core/progress_timer.h"
 #include "platform/core/sprite.h"
+#include "platform/data/number_text.h"
 #include "platform/director/transition.h"
 #include "platform/services/event_log.h"
 #include "platform/skeleton/skeleton_node.h"
@@ -37,11 +37,8 @@ std::string answerLine(const json& answer) {
 
 json number(float v) {
     if (!std::isfinite(v)) return nullptr;
-    char text[32];
-    auto end = std::to_chars(text, text + sizeof text, v).ptr;
-    double d = 0;
-    std::from_chars(text, end, d);
-    return d;
+    // The float's shortest text read as a double: 0.1f answers 0.1, not 0.10000000149.
+    return eng::parseDouble(eng::formatFloat(v)).value_or(0.0);
 }
 
 namespace {

@@ -4,11 +4,15 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+
+#include "app/comfort_options.h"
 
 namespace eng {
 class Engine;
 class DataFolderLock;
+class SettingsStore;
 }  // namespace eng
 
 namespace glimmora {
@@ -27,6 +31,9 @@ struct DriverOptions {
     bool launch = true;     // launch while constructing (false: wait for `launch`)
     bool quietLog = false;  // keep the engine's log lines off standard error
     bool tiltKeys = false;  // the platform says the device is tilted with keys, as a desktop's
+    // The parent's options, written to their settings keys before the launch (each listed one
+    // on, the others off); nullopt leaves the keys as the data folder has them.
+    std::optional<ComfortSet> comfort;
     ScreenshotHook screenshot;
 };
 
@@ -39,6 +46,9 @@ extern const char* const kNoDataFolderText;
 // The value of an environment variable when it is an absolute path (with a trailing '/');
 // empty when it is unset, empty or relative.
 std::string absoluteFolderIn(const char* variable);
+
+// Sets the parent's options' keys as the set says, as the parent's corner would, and flushes.
+void writeComfort(eng::SettingsStore& store, const ComfortSet& set);
 
 // What a second copy of the game says when another one holds its data folder.
 std::string dataFolderBusyText(const eng::DataFolderLock& lock);

@@ -2,10 +2,12 @@
 // frame, and the settings file read back at the end.
 #include "main/monkey/monkey.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <set>
 
+#include "app/saved_keys.h"
 #include "main/driver/driver.h"
 #include "main/driver/driver_json.h"
 #include "main/monkey/monkey_checks.h"
@@ -22,6 +24,7 @@ namespace {
 // A pushed room or popup over the hall: two scenes; never more.
 constexpr size_t kMaxStack = 2;
 constexpr double kMaxTransitionSeconds = 10;  // the game's fades take a second or so
+constexpr int32_t kLastLevel = 20;            // the level map's last button
 constexpr size_t kMaxProblems = 50;           // a fault repeated every frame says it once
 // The monkey's own stream, apart from the game's so that its moves do not shift the game's
 // draws from what the seed gives.
@@ -31,7 +34,7 @@ class Run {
   public:
     Run(const DriverOptions& driverOptions, const MonkeyOptions& options)
         : options_(options),
-          driver_(std::make_unique<Driver>(driverOptions)),
+          driver_(makeDriver(driverOptions, options)),
           random_(driverOptions.seed ^ kHandSeedMix) {
         report_.seed = driverOptions.seed;
         start_ = driver_->engine().store().values();
@@ -59,6 +62,21 @@ class Run {
     }
 
   private:
+    // The game launched, with every level open and coins to spend first when asked.
+    static std::unique_ptr<Driver> makeDriver(DriverOptions o, const MonkeyOptions& options) {
+        if (!options.allLevelsOpen) return std::make_unique<Driver>(o);
+        o.launch = false;
+        auto driver = std::make_unique<Driver>(o);
+        eng::SettingsStore& store = driver->engine().store();
+        store.setIntegerForKey(kEnableLevel.name,
+                               std::max(store.getIntegerForKey(kEnableLevel.name), kLastLevel));
+        store.setIntegerForKey(kCoinCollect.name,
+                               std::max(store.getIntegerForKey(kCoinCollect.name), kMonkeyCoins));
+        store.flushNow();
+        driver->execute("launch");
+        return driver;
+    }
+
     // Game time; once the game is shut down, its end.
     double now() const {
         return driver_ ? driver_->engine().director().getTotalTime() : report_.time;
@@ -98,8 +116,10 @@ class Run {
             if (!classes.insert(name).second) problem("a scene twice on the stack: " + names);
         }
         if (stack.size() > kMaxStack) problem("the scene stack grew to " + names);
-        if (eng::Scene* running = director.getCurrentScene())
-            ++report_.scenes[running->layerClassName()];
+        eng::Scene* running = director.getCurrentScene();
+        const std::string runningClass = running ? running->layerClassName() : "";
+        if (running) ++report_.scenes[runningClass];
+        watchHall(runningClass);
 
         if (director.isInTransition()) {
             if (++transitionFrames_ > kMaxTransitionSeconds * 60)
@@ -118,6 +138,26 @@ class Run {
         const StoreValues& values = driver_->engine().store().values();
         const std::string lost = progressLossProblem(start_, values);
         if (!lost.empty()) problem(lost);
+    }
+
+    // Which levels' halls were played and whether each came to its result popup: read from
+    // the hall's own fields when one opens and once a second while it runs.
+    void watchHall(const std::string& runningClass) {
+        const bool entered = runningClass == "Hall" && lastClass_ != "Hall";
+        lastClass_ = runningClass;
+        if (runningClass != "Hall") return;
+        if (!entered && ++hallFrames_ % 60 != 0) return;
+        const nlohmann::json hall = driver_->state()["layers"]["Hall"];
+        if (!hall.is_object()) return;
+        if (entered) {
+            ++report_.halls[hall.value("hallLevel", 0)];
+            resultSeen_ = false;
+        }
+        const nlohmann::json result = hall.value("resultLayer", nlohmann::json());
+        if (!resultSeen_ && result.is_array() && !result.empty() && !result[0].is_null()) {
+            resultSeen_ = true;
+            ++report_.resultPopups;
+        }
     }
 
     std::string progressLine() const {
@@ -158,6 +198,9 @@ class Run {
     StoreValues start_;
     int32_t lastCoins_ = 0;
     int transitionFrames_ = 0;
+    std::string lastClass_;
+    uint64_t hallFrames_ = 0;
+    bool resultSeen_ = false;
     std::set<std::string> said_;
 };
 
@@ -166,11 +209,20 @@ class Run {
 nlohmann::json MonkeyReport::toJson() const {
     nlohmann::json coins = nlohmann::json::object();
     for (const auto& [change, count] : coinChanges) coins[std::to_string(change)] = count;
-    return {{"ok", ok()},           {"seed", seed},
-            {"time", time},         {"frames", frames},
-            {"moves", moves},       {"scenes", scenes},
-            {"layers", layers},     {"deepestStack", deepestStack},
-            {"coinChanges", coins}, {"problems", problems},
+    nlohmann::json hallsByLevel = nlohmann::json::object();
+    for (const auto& [level, count] : halls) hallsByLevel[std::to_string(level)] = count;
+    return {{"ok", ok()},
+            {"seed", seed},
+            {"time", time},
+            {"frames", frames},
+            {"moves", moves},
+            {"scenes", scenes},
+            {"layers", layers},
+            {"deepestStack", deepestStack},
+            {"coinChanges", coins},
+            {"halls", hallsByLevel},
+            {"resultPopups", resultPopups},
+            {"problems", problems},
             {"store", store}};
 }
 

@@ -21,6 +21,10 @@ class Driver;
 struct MonkeyOptions {
     double seconds = 60;     // game time to play
     std::string startScene;  // a scene class to open right after the launch; empty: the splash
+    // Before the launch, every level open and at least kMonkeyCoins coins (what a seasoned
+    // player has), so that the random play reaches every level, room, skip and popup: on a
+    // fresh install it never wins level 1.
+    bool allLevelsOpen = false;
     // Called between moves with the game time; tools and tests may act on the game there.
     std::function<void(Driver&, double time)> betweenMoves;
     // Receives a line about the run's progress every minute of game time.
@@ -36,6 +40,8 @@ struct MonkeyReport {
     std::map<std::string, int> layers;       // moves made with each game layer shown
     size_t deepestStack = 0;                 // the most scenes on the stack at once
     std::map<int32_t, int> coinChanges;      // changes of "CoinCollect" seen, by amount
+    std::map<int, int> halls;                // halls opened, by level
+    int resultPopups = 0;                    // halls that came to their result popup
     std::vector<std::string> problems;       // what went wrong, with the game time
     nlohmann::json store;                    // the settings file as read back at the end
 
@@ -46,6 +52,8 @@ struct MonkeyReport {
 // Plays options.seconds of game time from the launch in a driver of its own (built with
 // driver; its seed seeds the game and the monkey alike), shuts the game down, then reads the
 // settings file back and checks it. Throws what the Driver's constructor throws.
+inline constexpr int32_t kMonkeyCoins = 1000;
+
 MonkeyReport runMonkey(const DriverOptions& driver, const MonkeyOptions& options);
 
 }  // namespace glimmora

@@ -1,7 +1,10 @@
 // Test-only native methods for the JVM harness (org.glimmora.salon.test.Probe): a call into
 // Java from a native thread the VM has never seen (where FindClass alone would only search the
-// system class loader), and two read-outs of the engine that the Java side cannot see.
+// system class loader), and read-outs of the engine and the process that the Java side cannot
+// see.
 #include <jni.h>
+
+#include <clocale>
 
 #include <optional>
 #include <string>
@@ -10,6 +13,7 @@
 #include "bridge/jni/jni_session.h"
 #include "bridge/jni/jni_strings.h"
 #include "platform/engine.h"
+#include "platform/particles/particle_system.h"
 
 namespace {
 eng::Engine* engine() {
@@ -41,5 +45,19 @@ JNIEXPORT jstring JNICALL Java_org_glimmora_salon_test_Probe_runningScene(JNIEnv
 JNIEXPORT jdouble JNICALL Java_org_glimmora_salon_test_Probe_gameTime(JNIEnv*, jclass) {
     eng::Engine* e = engine();
     return e ? e->director().getTotalTime() : -1.0;
+}
+
+// The decimal point of the process's C locale, as the JVM set it from the environment.
+JNIEXPORT jstring JNICALL Java_org_glimmora_salon_test_Probe_decimalPoint(JNIEnv* env, jclass) {
+    return glimmora::jni::newJavaString(env, std::localeconv()->decimal_point);
+}
+
+// The life (seconds) of the particle emitter file of the asset folder, as the engine reads it;
+// -1 when it does not load.
+JNIEXPORT jdouble JNICALL Java_org_glimmora_salon_test_Probe_particleLife(JNIEnv* env, jclass,
+                                                                          jstring file) {
+    if (!engine()) return -1.0;
+    const auto system = eng::ParticleSystem::create(glimmora::jni::toUtf8(env, file));
+    return system->isEmpty() ? -1.0 : system->getConfig().life;
 }
 }

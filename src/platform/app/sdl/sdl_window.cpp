@@ -25,8 +25,13 @@ bool showsNothing(const char* driver) {
 
 Window::Window(const std::string& title, Size design, Size size) {
     const char* forced = std::getenv("SDL_VIDEODRIVER");
-    if ((forced && showsNothing(forced)) ||
-        (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))) {
+#ifdef __EMSCRIPTEN__
+    // The page's canvas is always there.
+    const bool displayNamed = true;
+#else
+    const bool displayNamed = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+#endif
+    if ((forced && showsNothing(forced)) || !displayNamed) {
         noDisplay_ = true;
         return;
     }

@@ -128,7 +128,26 @@ void SdlAudio::stopAllEffects() {
 
 void SdlAudio::playBackgroundMusic(const std::string& file, bool loop) {
     RecordingAudio::playBackgroundMusic(file, loop);
+    musicFile_ = file;
+    musicLoop_ = loop;
+    startMusic();
+}
+
+void SdlAudio::retryUnread() {
+    for (auto it = chunks_.begin(); it != chunks_.end();) {
+        if (it->second->chunk)
+            ++it;
+        else
+            it = chunks_.erase(it);
+    }
+    if (!open_ || !music_ || music_->music || !musicPlaying_) return;
+    startMusic();
+    if (musicPaused_ && music_->music) Mix_PauseMusic();
+}
+
+void SdlAudio::startMusic() {
     if (!open_) return;
+    const std::string& file = musicFile_;
     Mix_HaltMusic();
     music_ = std::make_shared<Music>();
     FileBytes bytes = readRegularFile(root_ + resolve(file), kMaxSoundFileBytes);
@@ -144,7 +163,7 @@ void SdlAudio::playBackgroundMusic(const std::string& file, bool loop) {
         return;
     }
     Mix_VolumeMusic(mixVolume(musicVolume_));
-    Mix_PlayMusic(music_->music, loop ? -1 : 1);
+    Mix_PlayMusic(music_->music, musicLoop_ ? -1 : 1);
 }
 
 void SdlAudio::stopBackgroundMusic() {

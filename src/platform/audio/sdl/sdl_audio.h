@@ -36,10 +36,16 @@ class SdlAudio : public RecordingAudio {
     void setEffectsVolume(float v) override;
     void setBackgroundMusicVolume(float v) override;
 
+    // Sound files may arrive after the start (a browser page loads them once the game shows):
+    // reads again, at their next play, the effects that could not be read, and starts the
+    // music now when it is due but could not be read.
+    void retryUnread();
+
   private:
     struct Chunk;
     struct Music;
     Chunk* chunkFor(const std::string& file);
+    void startMusic();
     // why: the reason when known, else SDL_mixer's own error.
     void logOnce(const std::string& file, const char* what, const std::string& why);
 
@@ -48,6 +54,8 @@ class SdlAudio : public RecordingAudio {
     bool open_ = false;
     std::map<std::string, std::shared_ptr<Chunk>> chunks_;
     std::shared_ptr<Music> music_;
+    std::string musicFile_;
+    bool musicLoop_ = true;
     std::vector<unsigned> channelOwner_;  // effect id playing on each channel (0: none)
     std::set<std::string> reported_;
 };

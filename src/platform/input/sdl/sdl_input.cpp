@@ -74,13 +74,17 @@ void InputPump::pump(int waitMs) {
                         engine_.director().setFrameSize({static_cast<float>(ev.window.data1),
                                                          static_cast<float>(ev.window.data2)});
                         break;
-                    case SDL_WINDOWEVENT_MINIMIZED:
                     case SDL_WINDOWEVENT_FOCUS_LOST:
+                        if (!hooks_.focusIsLifecycle) break;
+                        [[fallthrough]];
+                    case SDL_WINDOWEVENT_MINIMIZED:
                         if (!inBackground_ && hooks_.background) hooks_.background();
                         inBackground_ = true;
                         break;
-                    case SDL_WINDOWEVENT_RESTORED:
                     case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        if (!hooks_.focusIsLifecycle) break;
+                        [[fallthrough]];
+                    case SDL_WINDOWEVENT_RESTORED:
                         if (inBackground_ && hooks_.foreground) hooks_.foreground();
                         inBackground_ = false;
                         break;

@@ -21,6 +21,9 @@ struct InputHooks {
     std::function<void()> foreground;
     std::function<void()> screenshot;
     std::function<void()> frameRate;
+    // A window losing focus goes to the background; off where focus says nothing of it (a
+    // browser tab, whose visibility is its lifecycle).
+    bool focusIsLifecycle = true;
 };
 
 class InputPump {

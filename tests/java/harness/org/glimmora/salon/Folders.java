@@ -11,9 +11,6 @@ import java.nio.file.Path;
 import java.util.List;
 
 public final class Folders {
-    private static int passed;
-    private static int failed;
-
     private Folders() {}
 
     public static void main(String[] args) throws Exception {
@@ -22,13 +19,14 @@ public final class Folders {
         Path cwd = Path.of("").toAbsolutePath();
         List<String> ours = List.of("settings.json", "glimmora.lock", "settings.json.prev");
         for (String name : ours) {
-            check(!Files.exists(cwd.resolve(name)), "the working folder starts without " + name);
+            Checks.check(!Files.exists(cwd.resolve(name)),
+                    "the working folder starts without " + name);
         }
 
         for (String writable : new String[] {null, ""}) {
             playAndSave(assets, writable);
             for (String name : ours) {
-                check(!Files.exists(cwd.resolve(name)),
+                Checks.check(!Files.exists(cwd.resolve(name)),
                         (writable == null ? "a null" : "an empty")
                                 + " writable path writes no " + name + " in the working folder");
             }
@@ -39,9 +37,9 @@ public final class Folders {
         Process holder = new ProcessBuilder("flock", "-n", taken.resolve("glimmora.lock").toString(),
                 "-c", "echo held; exec sleep 120").start();
         try (BufferedReader out = new BufferedReader(new InputStreamReader(holder.getInputStream()))) {
-            check("held".equals(out.readLine()), "another process holds the folder's lock");
+            Checks.check("held".equals(out.readLine()), "another process holds the folder's lock");
             playAndSave(assets, taken.toString());
-            check(!Files.exists(taken.resolve("settings.json")),
+            Checks.check(!Files.exists(taken.resolve("settings.json")),
                     "a folder another copy plays on gets no settings.json from this one");
         } finally {
             holder.destroy();
@@ -52,8 +50,7 @@ public final class Folders {
             Files.delete(taken);
         }
 
-        System.out.printf("%d passed, %d failed%n", passed, failed);
-        System.exit(failed == 0 ? 0 : 1);
+        Checks.reportAndExit();
     }
 
     // Launches, lets the banner report change a stored value (a save), and shuts down.
@@ -64,14 +61,5 @@ public final class Folders {
         JniBridge.ScaleMyView("84");
         for (int i = 0; i < 3; i++) GameRenderer.nativeRender();
         GameRenderer.nativeShutdown();
-    }
-
-    private static void check(boolean ok, String what) {
-        if (ok) {
-            passed++;
-        } else {
-            failed++;
-            System.out.println("FAILED: " + what);
-        }
     }
 }

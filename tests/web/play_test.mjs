@@ -1,0 +1,109 @@
+// The page in headless Chromium as a player meets it: the splash as the native program draws
+// it, Play with the mouse, the main screen's Play with a finger, the level map, and Escape as
+// the back key.
+// Environment: GLIMMORA_WEB_PAGE (the built page), GLIMMORA_HOST_PROGRAM and
+// GLIMMORA_HOST_ASSETS (a native build's program and pack, for the reference picture).
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { after, before, test } from 'node:test';
+
+import {
+  Browser, comparePictures, frameNow, nodeCentre, startServer, tap, waitForScene,
+} from './browser.mjs';
+
+const page = process.env.GLIMMORA_WEB_PAGE;
+const hostProgram = process.env.GLIMMORA_HOST_PROGRAM;
+const hostAssets = process.env.GLIMMORA_HOST_ASSETS;
+// The frame both pictures are taken at.
+const kSplashFrame = 30;
+
+let server, browser, scratch;
+before(async () => {
+  scratch = mkdtempSync(join(tmpdir(), 'glimmora-web-play-'));
+  server = await startServer(page);
+  browser = await Browser.launch();
+});
+after(async () => {
+  if (browser) await browser.close();
+  if (server) server.stop();
+  rmSync(scratch, { recursive: true, force: true });
+});
+
+// The native program's software-drawn splash at the same frame.
+function nativeSplash() {
+  const script = join(scratch, 'splash.txt');
+  writeFileSync(script, `frames ${kSplashFrame}\nscreenshot splash.png\n`);
+  const run = spawnSync(hostProgram, ['--headless', '--script', script, '--data', scratch, '--assets', hostAssets + '/'], {
+    encoding: 'utf8',
+  });
+  assert.equal(run.status, 0, `the native program failed: ${run.stderr}`);
+  return readFileSync(join(scratch, 'splash.png'));
+}
+
+// Waits until the node with this picture has grown in and stands still: the same place and a
+// width above 0, unchanged between two looks two frames apart (buttons grow in from nothing).
+async function settledCentre(tab, texture) {
+  let last = null;
+  for (;;) {
+    const c = await nodeCentre(tab, texture);
+    if (c && last && c.width > 0 && c.width === last.width && c.x === last.x && c.y === last.y)
+      return c;
+    last = c;
+    const frame = await frameNow(tab);
+    await tab.waitFor(`glimmora.query('state').frame >= ${frame + 2}`, 'two more frames');
+  }
+}
+
+test('the splash is the native picture; Play, the main screen and the level map; Escape goes back', async () => {
+  const tab = await browser.open(`${server.url}?renderer=software`);
+  await waitForScene(tab, 'SplashActivity');
+  await tab.waitFor(`glimmora.query('state').frame >= ${kSplashFrame}`, 'the splash to settle');
+  // The canvas alone, as drawn: the full-screen button floats over its corner.
+  await tab.evaluate(`document.getElementById('fullscreen').style.visibility = 'hidden'`);
+  const box = await tab.evaluate(`(() => { const b = canvas.getBoundingClientRect();
+    return { x: b.left, y: b.top, width: b.width, height: b.height }; })()`);
+  assert.deepEqual([box.width, box.height], [768, 1024], 'the canvas fills the 768 x 1024 window');
+  const shot = await tab.send('Page.captureScreenshot', { format: 'png', clip: { ...box, scale: 1 } });
+  await tab.evaluate(`document.getElementById('fullscreen').style.visibility = ''`);
+  const seen = Buffer.from(shot.data, 'base64');
+  writeFileSync(join(scratch, 'page-splash.png'), seen);
+  const diff = await comparePictures(tab, seen, nativeSplash(), 4);
+  assert.equal(diff.sizes, undefined, `sizes differ: ${diff.sizes}`);
+  assert.equal(diff.over, 0, `${diff.over} of ${diff.pixels} pixels differ by more than 4 (at most ${diff.max})`);
+
+  const play = await nodeCentre(tab, 'play_portrait.png');
+  assert.ok(play, 'the splash shows its play button');
+  await tap(tab, play.x, play.y);
+  await waitForScene(tab, 'Main_screen');
+
+  const mainPlay = await settledCentre(tab, 'Main_screen_play.png');
+  await tap(tab, mainPlay.x, mainPlay.y, { touch: true });
+  await waitForScene(tab, 'LevelScreen');
+
+  for (const type of ['keyDown', 'keyUp'])
+    await tab.send('Input.dispatchKeyEvent', { type, key: 'Escape', code: 'Escape', windowsVirtualKeyCode: 27 });
+  await waitForScene(tab, 'Main_screen');
+  // The tab holds the saved progress: the next test's tab would wait for it.
+  await browser.closeTab(tab);
+});
+
+test('the canvas keeps the 3:4 letterbox and draws at the device pixel ratio', async () => {
+  const tab = await browser.open(server.url, { width: 1000, height: 600, scale: 2 });
+  await waitForScene(tab, 'SplashActivity');
+  const size = await tab.evaluate(`(() => { const b = canvas.getBoundingClientRect();
+    return { cssW: b.width, cssH: b.height, left: b.left, top: b.top, w: canvas.width, h: canvas.height }; })()`);
+  // 600 high: 450 x 600, centred in the 1000 wide window; its pixels twice as many each way.
+  assert.deepEqual(size, { cssW: 450, cssH: 600, left: 275, top: 0, w: 900, h: 1200 });
+  await tab.send('Emulation.setDeviceMetricsOverride', { width: 600, height: 1000, deviceScaleFactor: 1, mobile: false });
+  await tab.waitFor(`canvas.width === 600 && canvas.height === 800`, 'the canvas to follow the window');
+  const top = await tab.evaluate(`canvas.getBoundingClientRect().top`);
+  assert.equal(top, 100, 'centred in the taller window');
+  // A touch still lands where the picture shows: Play on the splash opens the main screen.
+  const play = await nodeCentre(tab, 'play_portrait.png');
+  await tap(tab, play.x, play.y, { touch: true });
+  await waitForScene(tab, 'Main_screen');
+  await browser.closeTab(tab);
+});
