@@ -172,6 +172,8 @@ class WebGame {
             const eng::Scene* current = director.getCurrentScene();
             s["running"] = current ? nlohmann::json(current->layerClassName()) : nlohmann::json();
             s["transition"] = director.isInTransition();
+            s["animating"] = director.isAnimating();
+            s["musicPlaying"] = engine_->audio().isBackgroundMusicPlaying();
             s["frame"] = director.getTotalFrames();
             s["time"] = director.getTotalTime();
             s["store"] = storeJson(engine_->store());
