@@ -9,7 +9,6 @@ namespace pack {
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
 
 // Draws a shape twice: grown by the outline width in the line colour, then filled.
 template <class Sdf>
