@@ -53,7 +53,7 @@ const eng::Node* holderOf(const eng::Node& scene, const std::string& texture) {
     const eng::Node* found = nullptr;
     std::function<void(const eng::Node&)> visit = [&](const eng::Node& n) {
         const eng::Sprite* s = eng::nodeCast<eng::Sprite>(&n);
-        if (!found && s && s->textureName() == texture) found = n.getParent();
+        if (!found && s && s->textureName() == texture && n.isShown()) found = n.getParent();
         for (const eng::NodePtr& c : n.getChildren()) visit(*c);
     };
     visit(scene);
@@ -87,6 +87,22 @@ void roomDone(Driver& d, const char* scene, Done done, double grow) {
 // The completion's burst of stars flies over the popup for a while; the texts are read after.
 constexpr double kBurstOver = 3;
 
+// The reward over the first customer, as the hall shows it after her last treatment: her
+// bubble with its star, the word and the coins (tags 21 to 24 on her figure).
+void hallReward(Driver& d) {
+    ok(d, "scene Hall");
+    ok(d, "wait 8");  // she has walked in and sat down
+    eng::Node* figure = nullptr;
+    std::function<void(eng::Node&)> visit = [&](eng::Node& n) {
+        if (!figure && n.isShown() && n.getChildByTag(23)) figure = &n;
+        for (const eng::NodePtr& c : n.getChildren()) visit(*c);
+    };
+    visit(*d.engine().director().getRunningScene());
+    ASSERT_NE(figure, nullptr) << "no customer in the hall";
+    for (int tag = 21; tag <= 24; ++tag) figure->getChildByTag(tag)->setVisible(true);
+    ok(d, "frames 1");
+}
+
 const Screen kScreens[] = {
     {"main_screen",
      [](Driver& d) {
@@ -96,6 +112,7 @@ const Screen kScreens[] = {
      ""},
     {"result_won", [](Driver& d) { resultPopup(d, true); }, "Level_complete_pop_up.png"},
     {"result_lost", [](Driver& d) { resultPopup(d, false); }, "Level_complete_pop_up.png"},
+    {"hall_reward", hallReward, "PopUpGirl.png"},
     {"pause_popup",
      [](Driver& d) {
          ok(d, "scene Pause_Popup");
@@ -232,7 +249,7 @@ TEST(TextsOfTheOtherScreens, FitTheirPlacesApartAndReadClearly) {
 // one column per language in the popup's order.
 TEST(TextsContactSheet, ShowsTheMainScreenAndThePopupsInAllElevenLanguages) {
     const std::vector<const Screen*> rows = {&kScreens[0], &kScreens[1], &kScreens[2],
-                                             &kScreens[3]};
+                                             &kScreens[4]};
     std::vector<std::vector<std::string>> cells(rows.size());
     TempFolder kept;  // the shots, until the sheet is made
     for (const Language& lang : kLanguages) {
