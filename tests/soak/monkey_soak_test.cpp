@@ -108,11 +108,12 @@ TEST(Monkey, WithEveryLevelOpenItPlaysLaterLevelsToTheirResult) {
 // Started with every level open, the monkey reaches every room (the spa in both treatments, the
 // mixer, the pimple room), the pause popup and the result popup, won and lost. Runs start in
 // turn in the hall of the first level (quick to win or lose) and of a later one (all four
-// tools), each with a seed of its own, until everything was reached: a few runs today; the
-// rest of the table is the margin for runs that change with the game.
+// tools), each with a seed of its own, until everything was reached: about seven runs on
+// average over other seeds (GLIMMORA_SOAK_SEED_BASE), five today; the rest of the table is
+// the margin that keeps the test passing when the runs change with the game.
 TEST(Monkey, WithEveryLevelOpenItReachesEveryRoomAndPopup) {
-    constexpr int kStartLevels[] = {1, 12, 1, 16, 1, 20, 1, 10, 1, 14,
-                                    1, 18, 1, 11, 1, 15, 1, 19, 1, 13};
+    constexpr int kStartLevels[] = {1,  12, 1,  16, 1,  10, 1,  14, 1,  18, 1,  11, 1,  15, 1,
+                                    19, 1,  13, 1,  17, 1,  20, 1,  12, 1,  16, 1,  10, 1,  14};
     const std::vector<std::string> kToReach = {
         "SpaView 1", "SpaView 2", "MixerView", "PimpleView", "pause popup", "won", "lost"};
     std::set<std::string> reached;
