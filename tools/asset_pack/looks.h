@@ -5,11 +5,23 @@
 
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "colour.h"
 
 namespace pack {
+
+// Named colours, each with its tones: the base colour first, then its lighter and deeper
+// shades. The art of the first look (or germ) is drawn in its palette, and every other one gets
+// its own by swapping tone for tone.
+struct Palette {
+    std::vector<std::pair<std::string, std::vector<Colour>>> entries;
+    const std::vector<Colour>* find(const std::string& name) const;
+};
+
+// A colour value: "#rrggbb", or a list of them (the base first). False for anything else.
+bool readTones(const nlohmann::json& value, std::vector<Colour>& tones);
 
 struct Look {
     Colour skin{246, 210, 184, 255};
@@ -17,6 +29,7 @@ struct Look {
     Colour dress{255, 126, 182, 255};
     Colour shoes{120, 60, 90, 255};
     std::string style = "long";  // long, pony, bun, curly
+    Palette palette;             // every colour of the look, the four above among them
 };
 
 class Looks {

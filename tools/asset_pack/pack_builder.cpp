@@ -213,7 +213,7 @@ bool PackBuilder::buildSkeletons() {
     SkeletonPack skeletons(looks_);
     std::vector<std::string> written;
     std::map<std::string, std::pair<int, int>> pages;
-    if (!skeletons.build(source("skeletons.json"), opt_.outDir, written, pages, error)) {
+    if (!skeletons.build(source("skeletons.json"), source("art"), opt_.outDir, written, pages, error)) {
         std::fprintf(stderr, "asset_pack: skeletons.json: %s\n", error.c_str());
         return false;
     }
