@@ -9,7 +9,6 @@ namespace pack {
 
 namespace {
 
-
 // Draws a shape twice: grown by the outline width in the line colour, then filled.
 template <class Sdf>
 void outlined(Canvas& c, float x0, float y0, float x1, float y1, Sdf sdf, const Colour& fill,
