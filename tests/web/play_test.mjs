@@ -132,6 +132,24 @@ test('a hidden tab is the app in the background: no frames, the music paused; sh
     assert.equal((await query(tab, 'state')).musicPlaying, true);
   }));
 
+test("the device's orientation is the tilt: turned right and its top away, x and y follow", () =>
+  inTab(server.url, {}, async (tab) => {
+    await waitForScene(tab, 'SplashActivity');
+    // Where the browser asks first, the page asks at the first touch (beside the button).
+    await tap(tab, 384, 600);
+    await tab.waitFor(`glimmora.orientation !== 'asks first'`, 'the answer to the question');
+    assert.equal(await tab.evaluate('glimmora.orientation'), 'listening');
+    // 30 degrees to the right, and 30 degrees with its top edge up.
+    await tab.send('DeviceOrientation.setDeviceOrientationOverride', { alpha: 0, beta: 30, gamma: 30 });
+    const tilt = await tab.waitFor(
+      `(() => { const t = glimmora.query('state').tilt; return t[0] !== 0 ? t : null; })()`,
+      'the tilt to reach the game',
+    );
+    const close = (a, b) => Math.abs(a - b) < 1e-6;
+    assert.ok(close(tilt[0], 0.5) && close(tilt[1], -0.5), `tilt ${tilt}`);
+    assert.ok(close(tilt[2], -Math.sqrt(0.5)), `tilt ${tilt}`);
+  }));
+
 test('the canvas keeps the 3:4 letterbox and draws at the device pixel ratio', () =>
   inTab(server.url, { width: 1000, height: 600, scale: 2 }, async (tab) => {
     await waitForScene(tab, 'SplashActivity');
