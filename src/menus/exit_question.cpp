@@ -1,6 +1,8 @@
 // The exit question: layout and its two answers.
 #include "menus/exit_question.h"
 
+#include <vector>
+
 #include "app/window_cover.h"
 #include "bridge/demo_class.h"
 #include "platform/core/sprite.h"
@@ -86,8 +88,8 @@ void ExitQuestion::stay() {
 
 bool ExitQuestion::inspectFields(eng::FieldInspector& out) const {
     SceneLayer::inspectFields(out);
-    out.field("yes", static_cast<const eng::Node*>(yes_));
-    out.field("no", static_cast<const eng::Node*>(no_));
+    out.field("yes", std::vector<const eng::Node*>{yes_});
+    out.field("no", std::vector<const eng::Node*>{no_});
     return true;
 }
 

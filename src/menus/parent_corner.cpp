@@ -113,7 +113,7 @@ bool ParentCorner::inspectFields(eng::FieldInspector& out) const {
     out.field("optionOn", on);
     out.field("option", options);
     out.field("badge", badges);
-    out.field("done", static_cast<const eng::Node*>(done_));
+    out.field("done", std::vector<const eng::Node*>{done_});
     return true;
 }
 

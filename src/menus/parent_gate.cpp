@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "app/window_cover.h"
 #include "platform/actions/actions.h"
@@ -141,8 +142,8 @@ bool ParentGate::inspectFields(eng::FieldInspector& out) const {
     out.field("holding", holding_);
     out.field("heldFor", heldFor_);
     out.field("beadsLit", lit_);
-    out.field("lock", static_cast<const eng::Node*>(lock_));
-    out.field("cross", static_cast<const eng::Node*>(cross_));
+    out.field("lock", std::vector<const eng::Node*>{lock_});
+    out.field("cross", std::vector<const eng::Node*>{cross_});
     return true;
 }
 
