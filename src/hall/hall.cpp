@@ -39,6 +39,7 @@ bool Hall::init() {
     hallLevel_ = SelectedLevel;
     relaxedPatience_ = comfortOn(Comfort::RelaxedPatience);
     hintsEveryTime_ = comfortOn(Comfort::HintsEveryTime);
+    tapToMove_ = comfortOn(Comfort::TapToMove);
     if (hallLevel_ >= 1 && hallLevel_ <= kLevels)
         customerCount_ = kLevelTable[hallLevel_ - 1].customers;
     customersToCome_ = customerCount_;
@@ -55,6 +56,7 @@ bool Hall::init() {
     buildStations();
     buildPanel();
     buildTop();
+    buildHeldRing();
 
     schedule(
         kStarViewKey, [this](float) { StarView(); }, kStarViewEvery, kStarViewRepeats,
@@ -98,6 +100,9 @@ bool Hall::inspectFields(eng::FieldInspector& out) const {
     out.field("hintMode", hintMode_);
     out.field("relaxedPatience", relaxedPatience_);
     out.field("hintsEveryTime", hintsEveryTime_);
+    out.field("tapToMove", tapToMove_);
+    out.field("heldByTap", heldByTap_);
+    out.field("heldRing", std::vector<const eng::Node*>{heldRing_});
     out.field("selectedGirl", selectedGirl_);
     out.field("selectedTool", selectedTool_);
     out.field("pickupPoint", std::vector<float>{pickupPoint_.x, pickupPoint_.y});

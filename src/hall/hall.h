@@ -3,8 +3,8 @@
 // tool pushing its treatment room over the hall. The class is split by responsibility:
 // hall.cpp (life and inspection), hall_layout.cpp (building), hall_customers.cpp (entries and
 // exits), hall_faces.cpp (expressions), hall_timers.cpp (patience, countdowns, rewards),
-// hall_touch.cpp (serving), hall_treatment.cpp (the room hand-over), hall_result.cpp (level end),
-// hall_pause.cpp.
+// hall_touch.cpp (serving), hall_tap.cpp (serving by taps, a parent's option),
+// hall_treatment.cpp (the room hand-over), hall_result.cpp (level end), hall_pause.cpp.
 #pragma once
 
 #include <array>
@@ -134,6 +134,8 @@ class Hall : public SceneLayer {
 
     // hall_touch.cpp
     bool pickUpCustomer();
+    // The customer a touch at p picks up (arrived, not seated, on top), or -1.
+    int pickableAt(eng::Vec2 p) const;
     bool pickUpTool();
     void dragCustomer();
     void dragTool();
@@ -144,6 +146,25 @@ class Hall : public SceneLayer {
     bool acceptsTool(int i, int tool, eng::Vec2 p) const;
     void tintIcons(int i, int current);
     void showHint(eng::Vec2 from, eng::Vec2 to);
+
+    // hall_tap.cpp: with the parent's tap to move, a customer or a tool tapped stays in hand
+    // (with a ring around it) until the next touch puts it where that touch lands.
+    void buildHeldRing();
+    // Every touch: where it began, how far it has gone.
+    void trackTouch(bool began);
+    // At the start of a touch with something in hand: it goes where the finger came down (a
+    // free chair tapped seats her there), or, on another customer or tool, that one is taken
+    // instead.
+    void placeHeld();
+    // At the end of a touch that picked something up without moving: keep it in hand. False
+    // when the touch was no such tap.
+    bool keepTapped();
+    void showHeldRing(const eng::Node& around);
+    void hideHeldRing();
+    // A free station whose chair is under the point, or 0.
+    int freeStationAt(eng::Vec2 p) const;
+    // A picked-up customer put back on her spot with her patience running again.
+    void putBack(int i);
 
     // hall_treatment.cpp
     void startCountdown(int i);
@@ -175,6 +196,13 @@ class Hall : public SceneLayer {
     // The parent's options, as they stood when the hall opened.
     bool relaxedPatience_ = false;
     bool hintsEveryTime_ = false;
+    bool tapToMove_ = false;
+    // Tap to move: what selectedGirl_ / selectedTool_ name is in hand between touches.
+    bool heldByTap_ = false;
+    bool placing_ = false;  // the touch under way puts what was in hand
+    eng::Vec2 touchStart_;
+    float touchTravel_ = 0.f;  // design units, the furthest the touch got from its start
+    eng::Sprite* heldRing_ = nullptr;
     int selectedGirl_ = 0;  // 1-based; 0 = none
     int selectedTool_ = 0;  // 1..4; 0 = none
     eng::Vec2 pickupPoint_;

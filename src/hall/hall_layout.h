@@ -159,8 +159,9 @@ inline constexpr const char* kPatienceImage = "GirlProgress.png";
 inline constexpr eng::Vec2 kPatiencePos{-40, 220};
 inline constexpr int kPatienceTag = 11;
 inline constexpr eng::Vec2 kEarnedPos{-40, 277};
-// The reward bubble (112 x 130) less its rim: the word over the star and the coins.
-inline constexpr eng::Size kEarnedBox{92, 28};
+// The reward bubble (112 x 130) less its rim: the word over the star and the coins (Arabic
+// and Devanagari lines are the tallest).
+inline constexpr eng::Size kEarnedBox{92, 34};
 inline constexpr int kEarnedTag = 23;
 inline constexpr eng::Vec2 kCoinLabelPos{-60, 247};
 inline constexpr int kCoinLabelTag = 24;

@@ -137,6 +137,14 @@ void Hall::LevelFailed() {
 void Hall::Level_complete_popup(bool success) {
     if (levelOver_ || leaving_) return;
     levelOver_ = true;
+    // A tool left in hand by a tap goes back to the panel.
+    if (heldByTap_ && selectedTool_) {
+        toolSprites_[static_cast<size_t>(selectedTool_ - 1)]->setPosition(
+            toolHomes_[static_cast<size_t>(selectedTool_ - 1)]);
+        selectedTool_ = 0;
+    }
+    heldByTap_ = false;
+    hideHeldRing();
 
     const Scales sc = scales();
     auto layer = eng::Layer::create();

@@ -20,6 +20,8 @@ constexpr int kPickedUpZ = 11;
 void Hall::onTouchBegan() {
     if (pressPopupButtons()) return;
     if (levelOver_) return;
+    trackTouch(true);
+    if (heldByTap_) placeHeld();
     pickUpCustomer();
     pickUpTool();
     collectRewards(touchPoint_);
@@ -28,35 +30,43 @@ void Hall::onTouchBegan() {
 
 void Hall::onTouchMoved() {
     if (levelOver_) return;
+    trackTouch(false);
     if (selectedGirl_) dragCustomer();
     if (selectedTool_) dragTool();
 }
 
 void Hall::onTouchEnded() {
+    if (keepTapped()) return;
     if (selectedTool_ && dropTool()) return;
     if (selectedGirl_) dropCustomer();
 }
 
 bool Hall::pickUpCustomer() {
     if (selectedGirl_) return false;
-    // Where customers overlap, the one with the highest index is on top of the pile.
+    const int i = pickableAt(touchPoint_);
+    if (i < 0) return false;
+    Customer& c = customer(i);
+    eng::SkeletonNode* figure = c.figure();
+    hint_->HideHint();
+    eng::Engine::current().audio().playEffect(kTapSound);
+    pickupPoint_ = figure->getPosition();
+    figure->stopAllActions();  // also her pending exit
+    figure->setZOrder(kPickedUpZ);
+    c.patienceBar->stopAllActions();
+    selectedGirl_ = i + 1;
+    return true;
+}
+
+int Hall::pickableAt(eng::Vec2 p) const {
+    // Where customers overlap, the one with the highest index is on top of the pile. A sitting
+    // pose that shows means she has arrived and has not started to leave.
     for (int i = customerCount_ - 1; i >= 0; --i) {
-        Customer& c = customer(i);
-        eng::SkeletonNode* figure = c.figure();
-        // A sitting pose that shows means she has arrived and has not started to leave.
-        if (!figure->getBoundingBox().containsPoint(touchPoint_) ||
-            c.pose(kSitting)->getOpacity() == 0 || c.seatedFlag)
-            continue;
-        hint_->HideHint();
-        eng::Engine::current().audio().playEffect(kTapSound);
-        pickupPoint_ = figure->getPosition();
-        figure->stopAllActions();  // also her pending exit
-        figure->setZOrder(kPickedUpZ);
-        c.patienceBar->stopAllActions();
-        selectedGirl_ = i + 1;
-        return true;
+        const Customer& c = customer(i);
+        if (c.figure()->getBoundingBox().containsPoint(p) && c.pose(kSitting)->getOpacity() != 0 &&
+            !c.seatedFlag)
+            return i;
     }
-    return false;
+    return -1;
 }
 
 bool Hall::pickUpTool() {

@@ -195,6 +195,8 @@ int runDesktop(const CommandLine& cl, bool deviceLanguageGiven) {
     bool quit = false;
     auto java = std::make_unique<eng::RecordingJava>(engine->events());
     installDesktopJava(*java, engine->platform(), [&quit] { quit = true; });
+    // Escape is the back key here, and easily pressed: the game asks before it closes.
+    engine->platform().setAsksBeforeExit(true);
     engine->setJava(std::move(java));
     if (lock.state() == eng::DataFolderLock::State::Unlocked)
         engine->platform().log("%s; playing on without it", lock.why().c_str());

@@ -14,6 +14,8 @@
 #include "bridge/google_analytics.h"
 #include "fx/particle_setup.h"
 #include "menus/language_selection.h"
+#include "menus/parent_corner.h"
+#include "menus/parent_gate.h"
 #include "platform/actions/actions.h"
 #include "platform/director/transition.h"
 #include "platform/engine.h"
@@ -229,7 +231,7 @@ void Main_screen::TitleEnable() {
 void Main_screen::onTouchBegan() {
     // The popup is squeezed and leaves strips of this screen uncovered: while it is open
     // nothing here may react, or a second popup or the level map could open beneath it.
-    if (MultiLanguage) return;
+    if (MultiLanguage || parentPopup_) return;
     const eng::Vec2 p = touchPoint_;
     if (playButton_->getBoundingBox().containsPoint(p) && !titleBusy_) {
         playButton_->runAction(pulse(*playButton_));
@@ -257,6 +259,23 @@ void Main_screen::openLanguagePopup() {
     addChild(popup, kPopupZ);
 }
 
+void Main_screen::openParentGate() {
+    playPanelClick();
+    auto gate = ParentGate::create();
+    if (!gate) return;
+    gate->setOnPassed([this] { openParentCorner(); });
+    parentPopup_ = gate;
+    addChild(gate, kPopupZ);
+}
+
+void Main_screen::openParentCorner() {
+    auto corner = ParentCorner::create();
+    if (!corner) return;
+    eng::Engine::current().platform().logLine("the parent's corner is open");
+    parentPopup_ = corner;
+    addChild(corner, kPopupZ);
+}
+
 void Main_screen::tapTitle() {
     const Scales k = scales();
     title_->runAction(eng::Sequence::create(eng::ScaleTo::create(0.4f, 1.05f * k.sx, 0.9f * k.sy),
@@ -273,6 +292,11 @@ void Main_screen::tapTitle() {
 }
 
 void Main_screen::keyBackClicked() {
+    // The back key closes the parent's gate or corner, as their cross and tick do.
+    if (auto popup = parentPopup_.lock()) {
+        popup->removeFromParent();
+        return;
+    }
     if (isMultiLanguagePopupOpen && MultiLanguage) {
         isMultiLanguagePopupOpen = false;
         demoClass::TesselPromotion_ShowHomeScreenPopup(true);
@@ -280,8 +304,7 @@ void Main_screen::keyBackClicked() {
         MultiLanguage->removeFromParent();
         return;
     }
-    eng::Engine::current().audio().stopAllEffects();
-    demoClass::ExitFlow();
+    ExitQuestion::backKey(*this, exitQuestion_);
 }
 
 bool Main_screen::inspectFields(eng::FieldInspector& out) const {
@@ -293,6 +316,8 @@ bool Main_screen::inspectFields(eng::FieldInspector& out) const {
     out.field("playButton", static_cast<const eng::Node*>(playButton_));
     out.field("languageButton", static_cast<const eng::Node*>(languageButton_));
     out.field("panelMenu", static_cast<const eng::Node*>(panelMenu_));
+    out.field("parentPopup", parentPopup_.node());
+    out.field("exitQuestion", exitQuestion_.node());
     out.field("particles", static_cast<const eng::Node*>(particles_));
     out.field("decoration", static_cast<const eng::Node*>(decoration_));
     return true;

@@ -6,7 +6,9 @@
 #include <array>
 
 #include "app/scene_layer.h"
+#include "menus/exit_question.h"
 #include "platform/core/menu.h"
+#include "platform/core/node_ref.h"
 #include "platform/core/sprite.h"
 
 namespace glimmora {
@@ -49,6 +51,9 @@ class Main_screen : public SceneLayer {
     void buildButtons();
     void buildTitle();
     void openLanguagePopup();
+    // The fan's parent button: the gate, and once it is passed the parent's corner.
+    void openParentGate();
+    void openParentCorner();
     void tapTitle();
     void toggleGear();
     void saveScreenshotAndShare();
@@ -61,12 +66,16 @@ class Main_screen : public SceneLayer {
     // True while the title's tap animation runs (and the title voice with it).
     bool titleBusy_ = false;
 
-    // Panel buttons in the order they are added: share, music, effects, gear (on top).
+    // Panel buttons in the order they are added: share, music, effects, parent, gear (on top).
     eng::Menu* panelMenu_ = nullptr;
     eng::MenuItemImage* gear_ = nullptr;
-    std::array<eng::MenuItemImage*, 3> fan_{};  // share, music, effects
+    std::array<eng::MenuItemImage*, 4> fan_{};  // share, music, effects, parent
     bool panelClosed_ = true;
     unsigned lastButtonSound_ = 0;  // effect id
+
+    // The parent's gate or corner while one is open: nothing beneath reacts meanwhile.
+    eng::NodeRef<SceneLayer> parentPopup_;
+    eng::NodeRef<ExitQuestion> exitQuestion_;
 
     eng::Layer* particles_ = nullptr;   // also play_particle
     eng::Layer* decoration_ = nullptr;  // holds the character

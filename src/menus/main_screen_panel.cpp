@@ -1,5 +1,6 @@
-// The main screen's settings panel: a gear that fans out share, music and effects buttons,
-// the two sound switches (for this process only) and the shared screenshot "Image_Save.png".
+// The main screen's settings panel: a gear that fans out share, music, effects and parent
+// buttons, the two sound switches (for this process only), the shared screenshot
+// "Image_Save.png" and the way to the parent's corner.
 #include <string>
 
 #include "app/game_state.h"
@@ -14,7 +15,13 @@ namespace glimmora {
 
 namespace {
 
-enum PanelTag { kGearTag = 1000, kShareTag = 1001, kMusicTag = 1002, kEffectsTag = 1003 };
+enum PanelTag {
+    kGearTag = 1000,
+    kShareTag = 1001,
+    kMusicTag = 1002,
+    kEffectsTag = 1003,
+    kParentTag = 1004
+};
 
 constexpr eng::Vec2 kMenuPos{0.f, 270.f};
 // Every button rests here, in the menu's space, while the panel is closed.
@@ -56,11 +63,12 @@ void Main_screen::create_SettingPanel1() {
     eng::MenuItemImage* share = add("Setting_share.png", kShareTag);
     eng::MenuItemImage* musicButton = add(music == 1 ? musicSwitch.on : musicSwitch.off, kMusicTag);
     eng::MenuItemImage* effects = add(sfx == 1 ? effectsSwitch.on : effectsSwitch.off, kEffectsTag);
+    eng::MenuItemImage* parent = add("Setting_parent.png", kParentTag);
     eng::MenuItemImage* gear = add("Setting_setting.png", kGearTag);
     addChild(menu, kPanelZ);
     panelMenu_ = menu.get();
     gear_ = gear;
-    fan_ = {share, musicButton, effects};
+    fan_ = {share, musicButton, effects, parent};
     DisabledPanel();
     panelClosed_ = true;
 }
@@ -90,7 +98,7 @@ void Main_screen::playPanelClick() {
 }
 
 void Main_screen::ActionOnSettingPanel1(eng::MenuItem* item) {
-    if (isMultiLanguagePopupOpen) return;
+    if (isMultiLanguagePopupOpen || parentPopup_) return;
     switch (item->getTag()) {
         case kGearTag:
             toggleGear();
@@ -114,6 +122,9 @@ void Main_screen::ActionOnSettingPanel1(eng::MenuItem* item) {
         }
         case kShareTag:
             saveScreenshotAndShare();
+            break;
+        case kParentTag:
+            openParentGate();
             break;
         default:
             break;

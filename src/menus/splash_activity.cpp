@@ -46,8 +46,7 @@ void SplashActivity::onTouchEnded() {
 }
 
 void SplashActivity::keyBackClicked() {
-    eng::Engine::current().audio().stopAllEffects();
-    demoClass::ExitFlow();
+    ExitQuestion::backKey(*this, exitQuestion_);
 }
 
 bool SplashActivity::inspectFields(eng::FieldInspector& out) const {
@@ -57,6 +56,7 @@ bool SplashActivity::inspectFields(eng::FieldInspector& out) const {
     out.field("sy", sy_);
     out.field("splash", static_cast<const eng::Node*>(splash_));
     out.field("playButton", static_cast<const eng::Node*>(playButton_));
+    out.field("exitQuestion", exitQuestion_.node());
     return true;
 }
 

@@ -1,8 +1,11 @@
 // The first scene: a full-screen splash picture with a play button that opens the main screen.
-// The back key leaves the game through the Java side's exit flow.
+// The back key leaves the game through the Java side's exit flow (on a desktop, once the exit
+// question is answered).
 #pragma once
 
 #include "app/scene_layer.h"
+#include "menus/exit_question.h"
+#include "platform/core/node_ref.h"
 #include "platform/core/sprite.h"
 
 namespace glimmora {
@@ -25,6 +28,7 @@ class SplashActivity : public SceneLayer {
     float sx_ = 0.f, sy_ = 0.f;
     eng::Sprite* splash_ = nullptr;
     eng::Sprite* playButton_ = nullptr;
+    eng::NodeRef<ExitQuestion> exitQuestion_;
 };
 
 }  // namespace glimmora

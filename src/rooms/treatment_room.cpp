@@ -135,6 +135,7 @@ bool TreatmentRoom::init() {
     GoogleAnalytics::sendScreen(spec_.analyticsScreen);
     scheduleKeyBack();
     buildMenuButton();
+    buildTaps();
     finishInit();
     return true;
 }
@@ -305,7 +306,9 @@ void TreatmentRoom::showCompletion(const CompletionStyle& style) {
 void TreatmentRoom::onTouchBegan() {
     tapDone();
     tapSkip();
+    beginTouch();
     onRoomTouchBegan();
+    placeKeptTool();
 }
 
 void TreatmentRoom::tapDone() {

@@ -19,6 +19,10 @@
 //     showControls(). The skip button is the room's to shrink, hide or show (skipButton());
 //     hidden, it takes no taps.
 //   - Last step done: showCompletion() with the room's CompletionStyle.
+//   - Tap to move (a parent's option, room_taps.cpp): the room says whether a tool is in hand
+//     (toolInHand(), the node a ring of light goes round). A touch that picks a tool up
+//     without moving keeps it in hand; the next touch is a move to where it comes down, and
+//     while that finger stays down and still a move comes every frame (rubbing).
 //   - The menu button (method_level) and the back key leave for a new hall by themselves.
 //
 // What a new room touches besides its own folder (rooms/<room>/: the view on this frame, cut
@@ -101,6 +105,8 @@ class TreatmentRoom : public SceneLayer {
 
     bool init() final;
     void keyBackClicked() override;
+    // The frame's own fields (tap to move), after SceneLayer's; rooms add theirs after it.
+    bool inspectFields(eng::FieldInspector& out) const override;
     // The menu button: leaves for a new hall.
     void method_level();
 
@@ -114,6 +120,8 @@ class TreatmentRoom : public SceneLayer {
     virtual void buildToolPanel() {}
     virtual void finishInit() {}
     virtual void onRoomTouchBegan() {}
+    // The tool in hand now (what a ring goes round), or null. Tap to move needs it.
+    virtual const eng::Node* toolInHand() const { return nullptr; }
 
     // ---- what rooms use ----
     // HideSettingPanel and the menu out of the way / ShowSettingPanel and the menu back home.
@@ -140,6 +148,13 @@ class TreatmentRoom : public SceneLayer {
     eng::Sprite* doneButton() const { return done_; }
 
     void onTouchBegan() final;
+    // The parent's tap to move, as the room opened.
+    bool tapToMove() const { return tapToMove_; }
+
+  public:
+    void ccTouchesMoved(const eng::TouchSet& touches) override;
+    void ccTouchesEnded(const eng::TouchSet& touches) override;
+    void ccTouchesCancelled(const eng::TouchSet& touches) override;
 
   private:
     void buildCoinBox();
@@ -151,6 +166,15 @@ class TreatmentRoom : public SceneLayer {
     void tapDone();
     void tapSkip();
     void leaveForNewHall();
+    // room_taps.cpp
+    void buildTaps();
+    // Before the room sees a touch that begins: whether it puts down a tool kept in hand.
+    void beginTouch();
+    // After: a tool kept in hand goes where the finger came down.
+    void placeKeptTool();
+    void rub();
+    void showRing(const eng::Node& around);
+    void hideRing();
 
     RoomSpec spec_;
     eng::Sprite* background_ = nullptr;
@@ -166,6 +190,17 @@ class TreatmentRoom : public SceneLayer {
     eng::Sprite* done_ = nullptr;
     eng::Menu* menu_ = nullptr;
     eng::MenuItemImage* menuButton_ = nullptr;
+
+    // Tap to move.
+    bool tapToMove_ = false;
+    bool keptByTap_ = false;           // a tool is in hand with no finger on the screen
+    const eng::Node* kept_ = nullptr;  // which one (compared, never dereferenced)
+    bool fingerDown_ = false;
+    bool placing_ = false;  // the touch under way put a kept tool down
+    bool movedThisFrame_ = false;
+    eng::Vec2 touchStart_;
+    float touchTravel_ = 0.f;  // design units
+    eng::Sprite* ring_ = nullptr;
 };
 
 }  // namespace glimmora

@@ -2,88 +2,19 @@
 // drawing of that image, a rebuild redraws only what changed, and a misnamed or broken file
 // stops the build with a message naming it. Each test builds a pack of its own from a copy of
 // the repository's sources (without sounds, which this does not concern).
-#include <SDL.h>
-#include <SDL_image.h>
-#include <gtest/gtest.h>
-#include <stdlib.h>
-#include <sys/wait.h>
-
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+#include "assets/pack_sources.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using assets_test::readFile;
+using assets_test::svgFilledWith;
 
-const std::string kTool = GLIMMORA_BUILD_DIR "tools/asset_pack";
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::string svgFilledWith(const char* colour) {
-    return std::string(
-               "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 10 10\">"
-               "<rect width=\"10\" height=\"10\" fill=\"") +
-           colour + "\"/></svg>\n";
-}
-
-class ArtSources : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "glimmora-art-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        root_ = tmpl;
-        fs::copy(GLIMMORA_SOURCE_DIR "assets", src(), fs::copy_options::recursive);
-        std::ofstream(src() / "sounds.tsv") << "# no sounds\n";
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(root_, ec);
-    }
-    fs::path src() const { return root_ / "src"; }
-    fs::path out() const { return root_ / "out"; }
-
-    // Runs the tool; its exit status, and what it printed on standard error into errors_.
-    int build() {
-        const fs::path err = root_ / "stderr.txt";
-        // As in the build: leak checking off, for the libraries' own allocations under ASan.
-        const std::string command = "ASAN_OPTIONS=detect_leaks=0 '" + kTool + "' --src '" +
-                                    src().string() + "' --out '" + out().string() +
-                                    "' --jobs 2 >/dev/null 2>'" + err.string() + "'";
-        const int status = std::system(command.c_str());
-        errors_ = readFile(err);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    void writeArt(const std::string& stem, const std::string& text) {
-        fs::create_directories(src() / "art");
-        std::ofstream(src() / "art" / (stem + ".svg")) << text;
-    }
-    // The colour of the image's centre pixel as 0xRRGGBBAA, 0 when it cannot be read.
-    uint32_t centre(const std::string& image) {
-        SDL_Surface* loaded = IMG_Load((out() / image).c_str());
-        if (!loaded) return 0;
-        SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-        SDL_FreeSurface(loaded);
-        const auto* p =
-            static_cast<const uint8_t*>(s->pixels) + (s->h / 2) * s->pitch + (s->w / 2) * 4;
-        const uint32_t c = uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
-        SDL_FreeSurface(s);
-        return c;
-    }
-
-    fs::path root_;
-    std::string errors_;
-};
+class ArtSources : public assets_test::PackSources {};
 
 TEST_F(ArtSources, AnSvgOfAnImagesNameReplacesItsDrawingAndOnlyItIsRedrawn) {
     ASSERT_EQ(build(), 0) << errors_;
-    const std::string drawn = readFile(out() / "Hint_Arrow.png");
+    const std::string drawn = readFile((out() / "Hint_Arrow.png").string());
     const auto otherMade = fs::last_write_time(out() / "star_1.png");
 
     writeArt("Hint_Arrow", svgFilledWith("#00ff00"));
@@ -97,7 +28,8 @@ TEST_F(ArtSources, AnSvgOfAnImagesNameReplacesItsDrawingAndOnlyItIsRedrawn) {
 
     fs::remove(src() / "art" / "Hint_Arrow.svg");
     ASSERT_EQ(build(), 0) << errors_;
-    EXPECT_EQ(readFile(out() / "Hint_Arrow.png"), drawn) << "the drawing did not come back";
+    EXPECT_EQ(readFile((out() / "Hint_Arrow.png").string()), drawn)
+        << "the drawing did not come back";
 }
 
 TEST_F(ArtSources, AnImageOfANumberedFamilyIsReplacedAlone) {
@@ -121,7 +53,7 @@ TEST_F(ArtSources, AMisnamedBrokenOrMissingSourceStopsTheBuildNamingIt) {
     };
     for (const Case& c : cases) {
         fs::remove_all(src() / "art");
-        fs::copy(GLIMMORA_SOURCE_DIR "assets/art", src() / "art");
+        fs::copy(GLIMMORA_SOURCE_DIR "assets/art", src() / "art", fs::copy_options::recursive);
         writeArt(c.stem, c.text);
         EXPECT_NE(build(), 0) << c.stem;
         EXPECT_NE(errors_.find(c.message), std::string::npos) << errors_;

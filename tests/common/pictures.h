@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <string>
 
 #include "main/driver/driver.h"
@@ -22,6 +23,10 @@ struct PictureLanguage {
 inline constexpr PictureLanguage kPictureLanguages[] = {{"en", 13, ""}, {"ja", 26, "_ja"}};
 inline std::string languageName(const ::testing::TestParamInfo<PictureLanguage>& info) {
     return info.param.code;
+}
+// Names the language in test listings (instead of the bytes of the struct).
+inline void PrintTo(const PictureLanguage& language, std::ostream* out) {
+    *out << language.code;
 }
 
 // Picks the language as the language popup does (the store keys), for all that the game shows

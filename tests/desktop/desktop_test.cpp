@@ -392,11 +392,30 @@ TEST_P(DesktopGame, ShowsTheSplashAndAClickOnPlayOpensTheNextScreen) {
     EXPECT_EQ(readFile(data_.path() + "screenshot-1.png"), kEarlierPicture);
 }
 
-TEST_P(DesktopGame, EscapeOnTheSplashClosesTheGame) {
+// Escape is the back key, and on the desktop it asks first: the door with its tick and cross
+// over the dimmed splash. Escape again is the cross; the tick closes the game.
+TEST_P(DesktopGame, EscapeOnTheSplashAsksAndTheTickClosesTheGame) {
     std::optional<RgbImage> splash;
     ASSERT_NO_FATAL_FAILURE(waitForSplash(splash));
     ASSERT_TRUE(pointAt(384, 600, *splash));
-    expectCleanExitAfter([&] { ASSERT_TRUE(press("Escape")); });
+    const auto asks = [&](const RgbImage& img) { return differingShare(img, *splash) > 0.4; };
+    const auto quiet = [&](const RgbImage& img) { return differingShare(img, *splash) < 0.1; };
+    bool shown = false;
+    ASSERT_TRUE(press("Escape"));
+    waitForPicture(asks, kReactTimeout, shown);
+    ASSERT_TRUE(shown) << "Escape did not ask:\n" << gameLog();
+    EXPECT_TRUE(game_->running());
+    ASSERT_TRUE(press("Escape"));
+    waitForPicture(quiet, kReactTimeout, shown);
+    ASSERT_TRUE(shown) << "Escape again did not close the question:\n" << gameLog();
+    EXPECT_TRUE(game_->running());
+    EXPECT_EQ(gameLog().find("exit flow"), std::string::npos) << gameLog();
+
+    ASSERT_TRUE(press("Escape"));
+    waitForPicture(asks, kReactTimeout, shown);
+    ASSERT_TRUE(shown) << gameLog();
+    ASSERT_TRUE(pointAt(264, 330, *splash));  // the tick
+    expectCleanExitAfter([&] { ASSERT_TRUE(click()); });
     EXPECT_NE(gameLog().find("exit flow"), std::string::npos) << gameLog();
 }
 

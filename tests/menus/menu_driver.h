@@ -29,6 +29,7 @@ class MenuTest : public ::testing::Test {
         DriverOptions options = optionsIn(folder_);
         options.launch = launch;
         options.deviceLanguage = deviceLanguage_;
+        options.exitAsks = exitAsks_;
         driver_ = std::make_unique<Driver>(options);
     }
     Driver& driver() { return *driver_; }
@@ -137,6 +138,7 @@ class MenuTest : public ::testing::Test {
 
     TempFolder folder_;
     std::string deviceLanguage_ = "en";
+    bool exitAsks_ = false;  // the platform asks before the game closes, as a desktop's does
     std::unique_ptr<Driver> driver_;
 };
 

@@ -53,8 +53,10 @@ std::vector<PlacedText> placedTexts(const eng::Node& scene, const eng::Node& roo
     std::vector<PlacedText> out;
     std::vector<const eng::Node*> drawnBefore;  // shown pictures, in drawing order
     std::function<void(const eng::Node&)> visit = [&](const eng::Node& n) {
-        if (!n.isVisible() || n.getOpacity() == 0) return;
-        if (const eng::Label* label = eng::nodeCast<eng::Label>(&n)) {
+        if (!n.isVisible()) return;
+        // Opacity is the node's own: a see-through figure still carries what is drawn on it.
+        const bool drawn = n.getOpacity() > 0;
+        if (const eng::Label* label = drawn ? eng::nodeCast<eng::Label>(&n) : nullptr) {
             const eng::Rect box = worldBox(n);
             // A popup scaled to nothing until it opens shows nothing yet.
             if (within(n, root) && !label->getString().empty() && box.size.width >= 1 &&
@@ -74,7 +76,7 @@ std::vector<PlacedText> placedTexts(const eng::Node& scene, const eng::Node& roo
                 }
                 out.push_back(t);
             }
-        } else if (isPicture(n) && within(n, root)) {
+        } else if (drawn && isPicture(n) && within(n, root)) {
             drawnBefore.push_back(&n);
         }
         for (const eng::NodePtr& child : n.getChildren()) visit(*child);

@@ -1,8 +1,8 @@
 // Every localised text at its place, in each of the eleven languages of the language popup:
-// the main screen's subtitle, the result popup (won and lost), the pause popup and the three
-// rooms' completion popups. Each text must lie inside the picture it is written on, clear of
-// every other text, and read against what is drawn around its glyphs with a contrast of at
-// least 4.5:1, measured on the frame. The figures go to the build's pictures/ folder, with a
+// the main screen's subtitle, the result popup (won, lost, and of a two-digit level), the pause
+// popup and the three rooms' completion popups. Each text must lie inside the picture it is written
+// on, clear of every other text, and read against what is drawn around its glyphs with a contrast
+// of at least 4.5:1, measured on the frame. The figures go to the build's pictures/ folder, with a
 // contact sheet of the main screen and the popups in all eleven languages.
 #include <gtest/gtest.h>
 
@@ -53,7 +53,7 @@ const eng::Node* holderOf(const eng::Node& scene, const std::string& texture) {
     const eng::Node* found = nullptr;
     std::function<void(const eng::Node&)> visit = [&](const eng::Node& n) {
         const eng::Sprite* s = eng::nodeCast<eng::Sprite>(&n);
-        if (!found && s && s->textureName() == texture) found = n.getParent();
+        if (!found && s && s->textureName() == texture && n.isShown()) found = n.getParent();
         for (const eng::NodePtr& c : n.getChildren()) visit(*c);
     };
     visit(scene);
@@ -87,6 +87,22 @@ void roomDone(Driver& d, const char* scene, Done done, double grow) {
 // The completion's burst of stars flies over the popup for a while; the texts are read after.
 constexpr double kBurstOver = 3;
 
+// The reward over the first customer, as the hall shows it after her last treatment: her
+// bubble with its star, the word and the coins (tags 21 to 24 on her figure).
+void hallReward(Driver& d) {
+    ok(d, "scene Hall");
+    ok(d, "wait 8");  // she has walked in and sat down
+    eng::Node* figure = nullptr;
+    std::function<void(eng::Node&)> visit = [&](eng::Node& n) {
+        if (!figure && n.isShown() && n.getChildByTag(23)) figure = &n;
+        for (const eng::NodePtr& c : n.getChildren()) visit(*c);
+    };
+    visit(*d.engine().director().getRunningScene());
+    ASSERT_NE(figure, nullptr) << "no customer in the hall";
+    for (int tag = 21; tag <= 24; ++tag) figure->getChildByTag(tag)->setVisible(true);
+    ok(d, "frames 1");
+}
+
 const Screen kScreens[] = {
     {"main_screen",
      [](Driver& d) {
@@ -96,6 +112,7 @@ const Screen kScreens[] = {
      ""},
     {"result_won", [](Driver& d) { resultPopup(d, true); }, "Level_complete_pop_up.png"},
     {"result_lost", [](Driver& d) { resultPopup(d, false); }, "Level_complete_pop_up.png"},
+    {"hall_reward", hallReward, "PopUpGirl.png"},
     {"pause_popup",
      [](Driver& d) {
          ok(d, "scene Pause_Popup");
@@ -120,6 +137,13 @@ const Screen kScreens[] = {
     {"mixer_done",
      [](Driver& d) { roomDone<MixerView>(d, "MixerView", &MixerView::Phase_done, kBurstOver + 1); },
      "Complete_Popup.png"},
+    // A number of two digits takes more of the row beside the word.
+    {"result_level_20",
+     [](Driver& d) {
+         ok(d, "global SelectedLevel 20");
+         resultPopup(d, true);
+     },
+     "Level_complete_pop_up.png"},
 };
 
 std::unique_ptr<Driver> driverIn(const TempFolder& folder, const Language& lang) {
@@ -232,7 +256,7 @@ TEST(TextsOfTheOtherScreens, FitTheirPlacesApartAndReadClearly) {
 // one column per language in the popup's order.
 TEST(TextsContactSheet, ShowsTheMainScreenAndThePopupsInAllElevenLanguages) {
     const std::vector<const Screen*> rows = {&kScreens[0], &kScreens[1], &kScreens[2],
-                                             &kScreens[3]};
+                                             &kScreens[4]};
     std::vector<std::vector<std::string>> cells(rows.size());
     TempFolder kept;  // the shots, until the sheet is made
     for (const Language& lang : kLanguages) {

@@ -155,7 +155,6 @@ export class Browser {
       '--disable-sync',
       '--disable-extensions',
       '--mute-audio',
-      '--autoplay-policy=no-user-gesture-required',
       // A hidden or background headless tab would otherwise get slow timers and frames.
       '--disable-background-timer-throttling',
       '--disable-renderer-backgrounding',

@@ -1,5 +1,5 @@
-// Prop kinds: the tools of the rooms and the hall, furniture, germs, injury marks, dirt spots,
-// the laser beam, the honey stream and the shadows of tools.
+// Prop kinds: the nose strip, the tool trays, dirt spots, the laser beam, the cut guide and the
+// shadows of tools.
 #include <cmath>
 
 #include "image_painter.h"
@@ -8,8 +8,6 @@
 namespace pack {
 
 namespace {
-
-constexpr float kPi = 3.14159265f;
 
 // Draws a shape twice: grown by the outline width in the line colour, then filled.
 template <class Sdf>
@@ -31,85 +29,11 @@ void roundBox(Canvas& c, float x, float y, float w, float h, float r, const Colo
         [&](float px, float py) { return roundRectDistance(px, py, x, y, w, h, r); }, fill, line);
 }
 
-void oval(Canvas& c, float cx, float cy, float rx, float ry, const Colour& fill,
-          const Colour& line) {
-    outlined(
-        c, cx - rx, cy - ry, cx + rx, cy + ry,
-        [&](float px, float py) { return ellipseDistance(px, py, cx, cy, rx, ry); }, fill, line);
-}
-
-void stick(Canvas& c, float x0, float y0, float x1, float y1, float wd, const Colour& fill,
-           const Colour& line) {
-    c.line(x0, y0, x1, y1, wd + 5, line);
-    c.line(x0, y0, x1, y1, wd, fill);
-}
-
-// "dx,dy" from the image centre (y up), or the fallback.
-Vec offsetParam(const ImageSpec& s, const std::string& key, Vec fallback) {
-    const std::vector<float> v = s.numbers(key);
-    return v.size() == 2 ? Vec{v[0], v[1]} : fallback;
-}
-
 void tool(Canvas& c, const ImageSpec& s, const PaintContext&) {
     const float w = float(c.width()), h = float(c.height());
     const Colour col = s.colour, line = s.colourParam("line", col.darker(0.5f));
-    const Colour tip = s.colourParam("tip", Colour{255, 255, 255, 255});
     const std::string shape = s.param("shape");
-    if (shape == "tweezers") {
-        stick(c, w * 0.3f, h * 0.96f, w * 0.48f, h * 0.05f, std::max(4.f, w * 0.12f), col, line);
-        stick(c, w * 0.7f, h * 0.96f, w * 0.52f, h * 0.05f, std::max(4.f, w * 0.12f), col, line);
-        roundBox(c, w * 0.22f, h * 0.62f, w * 0.56f, h * 0.16f, 6, tip, line);
-    } else if (shape == "tube") {
-        // Cap up by default; with lie=left the tube lies along the image, cap at the left end.
-        const bool lying = s.param("lie") == "left";
-        const float along = lying ? w : h, across = lying ? h : w;
-        const auto at = [&](float fa, float fl) {
-            return lying ? Vec{fl * along, fa * across} : Vec{fa * across, fl * along};
-        };
-        outlined(
-            c, 0, 0, w, h,
-            [&](float x, float y) {
-                return polygonDistance(x, y,
-                                       {at(0.3f, 0.16f), at(0.7f, 0.16f), at(0.86f, 0.9f),
-                                        at(0.86f, 0.97f), at(0.14f, 0.97f), at(0.14f, 0.9f)});
-            },
-            col, line);
-        const Vec cap = at(0.36f, 0.02f);
-        const Vec capSize =
-            lying ? Vec{along * 0.16f, across * 0.28f} : Vec{across * 0.28f, along * 0.16f};
-        roundBox(c, cap.x, cap.y, capSize.x, capSize.y, 5, tip, line);
-    } else if (shape == "gun") {
-        // A hand-held device whose business end points up and to the left.
-        stick(c, w * 0.5f, h * 0.45f, w * 0.12f, h * 0.1f, std::min(w, h) * 0.16f, tip, line);
-        roundBox(c, w * 0.3f, h * 0.3f, w * 0.62f, h * 0.36f, std::min(w, h) * 0.12f, col, line);
-        roundBox(c, w * 0.56f, h * 0.56f, w * 0.22f, h * 0.4f, w * 0.08f, col.darker(0.15f), line);
-    } else if (shape == "pipe") {
-        // A suction nozzle whose mouth is at the top left (mouth=x,y from the centre, y up),
-        // running down and right to a grip and a hose that trails to the bottom right corner.
-        const Vec m = offsetParam(s, "mouth", {-w * 0.45f, h * 0.45f});
-        const Vec g = offsetParam(s, "grip", {-w * 0.2f, h * 0.3f});
-        const Vec mouth = fromCentre(c, m.x, m.y), grip = fromCentre(c, g.x, g.y);
-        const float wd = std::max(10.f, w * 0.04f);
-        c.polyline({grip,
-                    {grip.x + w * 0.25f, grip.y + h * 0.35f},
-                    {w * 0.8f, h * 0.7f},
-                    {w - wd, h - wd}},
-                   wd * 1.6f + 5, line);
-        c.polyline({grip,
-                    {grip.x + w * 0.25f, grip.y + h * 0.35f},
-                    {w * 0.8f, h * 0.7f},
-                    {w - wd, h - wd}},
-                   wd * 1.6f, col.darker(0.15f));
-        stick(c, mouth.x, mouth.y, grip.x, grip.y, wd, tip, line);
-        oval(c, mouth.x, mouth.y, wd * 1.3f, wd * 1.3f, tip, line);
-        c.ellipse(mouth.x, mouth.y, wd * 0.7f, wd * 0.7f, line);
-        roundBox(c, grip.x - w * 0.1f, grip.y - h * 0.04f, w * 0.2f, h * 0.11f, w * 0.04f, col,
-                 line);
-    } else if (shape == "can") {
-        roundBox(c, w * 0.2f, h * 0.22f, w * 0.6f, h * 0.76f, w * 0.12f, col, line);
-        roundBox(c, w * 0.3f, h * 0.08f, w * 0.4f, h * 0.16f, 5, tip, line);
-        roundBox(c, w * 0.14f, h * 0.08f, w * 0.18f, h * 0.07f, 3, tip, line);
-    } else if (shape == "strip") {
+    if (shape == "strip") {
         outlined(
             c, 2, 2, w - 2, h - 2,
             [&](float x, float y) {
@@ -119,29 +43,6 @@ void tool(Canvas& c, const ImageSpec& s, const PaintContext&) {
                      roundRectDistance(x, y, w * 0.25f, h * 0.3f, w * 0.5f, h * 0.4f, 6)});
             },
             col, line, 2);
-    } else if (shape == "bowl") {
-        outlined(
-            c, 2, h * 0.3f, w - 2, h - 2,
-            [&](float x, float y) {
-                return std::max(ellipseDistance(x, y, w / 2, h * 0.3f, w / 2 - 3, h * 0.68f),
-                                h * 0.3f - y);
-            },
-            col, line, 3);
-        if (!s.has("front")) {
-            oval(c, w / 2, h * 0.3f, w / 2 - 3, h * 0.22f, col.lighter(0.35f), line);
-            c.ellipse(w / 2, h * 0.32f, w / 2 - 16, h * 0.15f, col.darker(0.25f));
-        }
-    } else if (shape == "drop") {
-        outlined(
-            c, 2, 2, w - 2, h - 2,
-            [&](float x, float y) {
-                return std::min(
-                    ellipseDistance(x, y, w / 2, h * 0.64f, w * 0.42f, h * 0.34f),
-                    polygonDistance(x, y,
-                                    {{w / 2, 2}, {w * 0.86f, h * 0.58f}, {w * 0.14f, h * 0.58f}}));
-            },
-            col, line, 1.5f);
-        c.glow(w * 0.4f, h * 0.6f, w * 0.14f, h * 0.12f, Colour{255, 255, 255, 200});
     } else {
         // A shape this tool does not draw (the others are art): a loud placeholder, seen at once.
         c.roundRect(0, 0, w, h, 6, Colour{255, 0, 255, 255});
@@ -191,19 +92,6 @@ void beam(Canvas& c, const ImageSpec& s, const PaintContext&) {
     c.glow(w * 0.1f, h / 2, w * 0.1f, h * 0.35f, Colour{255, 255, 255, 200});
 }
 
-void stream(Canvas& c, const ImageSpec& s, const PaintContext&) {
-    const float w = float(c.width()), h = float(c.height());
-    const float phase = s.number("phase", 0);
-    std::vector<Vec> centre;
-    for (int i = 0; i <= 20; ++i) {
-        const float y = h * float(i) / 20.f;
-        centre.push_back({w / 2 + std::sin(y / h * 6.28f * 1.5f + phase) * w * 0.18f, y});
-    }
-    c.polyline(centre, w * 0.3f, s.colour.darker(0.15f));
-    c.polyline(centre, w * 0.2f, s.colour);
-    c.ellipse(centre.back().x, h - w * 0.16f, w * 0.2f, w * 0.16f, s.colour);
-}
-
 void dashes(Canvas& c, const ImageSpec& s, const PaintContext&) {
     const float w = float(c.width()), h = float(c.height());
     for (float y = 4; y + 14 < h; y += 26) {
@@ -230,7 +118,6 @@ void addPropKinds(KindTable& t) {
     t["tray"] = tray;
     t["spots"] = spots;
     t["beam"] = beam;
-    t["stream"] = stream;
     t["shadow"] = shadow;
     t["dashes"] = dashes;
 }

@@ -2,6 +2,29 @@
 
 namespace pack {
 
+const std::vector<Colour>* Palette::find(const std::string& name) const {
+    for (const auto& [key, tones] : entries) {
+        if (key == name) return &tones;
+    }
+    return nullptr;
+}
+
+bool readTones(const nlohmann::json& value, std::vector<Colour>& tones) {
+    tones.clear();
+    auto one = [&](const nlohmann::json& v) {
+        auto c = v.is_string() ? Colour::parse(v.get<std::string>()) : std::nullopt;
+        if (c) tones.push_back(*c);
+        return bool(c);
+    };
+    if (value.is_array()) {
+        for (const auto& v : value) {
+            if (!one(v)) return false;
+        }
+        return !tones.empty();
+    }
+    return one(value);
+}
+
 bool Looks::read(const nlohmann::json& list, std::string& error) {
     if (!list.is_array() || list.empty()) {
         error = "\"looks\" must be a non-empty list";
@@ -9,25 +32,18 @@ bool Looks::read(const nlohmann::json& list, std::string& error) {
     }
     std::vector<Look> looks;
     for (const auto& item : list) {
-        Look look;
-        auto colour = [&](const char* key, Colour& out) {
-            if (!item.contains(key)) return true;
-            auto c =
-                item[key].is_string() ? Colour::parse(item[key].get<std::string>()) : std::nullopt;
-            if (!c) {
-                error = std::string("look colour \"") + key + "\" is not a colour";
-                return false;
-            }
-            out = *c;
-            return true;
-        };
-        if (!item.is_object() || !colour("skin", look.skin) || !colour("hair", look.hair) ||
-            !colour("dress", look.dress) || !colour("shoes", look.shoes)) {
-            if (error.empty()) error = "a look is not an object";
+        if (!item.is_object()) {
+            error = "a look is not an object";
             return false;
         }
-        if (item.contains("style") && item["style"].is_string()) {
-            look.style = item["style"].get<std::string>();
+        Look look;
+        for (const auto& [key, value] : item.items()) {
+            std::vector<Colour> tones;
+            if (!readTones(value, tones)) {
+                error = "look colour \"" + key + "\" is not a colour or a list of colours";
+                return false;
+            }
+            look.palette.entries.emplace_back(key, tones);
         }
         looks.push_back(look);
     }

@@ -8,7 +8,8 @@
 #include "atlas_packer.h"
 #include "canvas.h"
 #include "json_source.h"
-#include "region_art.h"
+#include "region_sources.h"
+#include "svg_art.h"
 
 namespace pack {
 
@@ -18,9 +19,10 @@ using nlohmann::ordered_json;
 
 namespace {
 
+using DrawRegion = std::function<bool(Canvas&, const std::string&, std::string&)>;
+
 // Draws every region on one page, writes the page PNG and returns the atlas text.
-bool writePage(const std::map<std::string, RegionSize>& regions,
-               const std::function<void(Canvas&, const std::string&)>& draw,
+bool writePage(const std::map<std::string, RegionSize>& regions, const DrawRegion& draw,
                const std::string& outDir, const std::string& pageName, std::string& atlasText,
                std::pair<int, int>& size, std::string& error) {
     AtlasPacker packer(256);
@@ -32,7 +34,7 @@ bool writePage(const std::map<std::string, RegionSize>& regions,
     Canvas page(packer.pageWidth(), packer.pageHeight());
     for (const PackedRegion& r : packer.regions()) {
         Canvas part(r.width, r.height);
-        draw(part, r.name);
+        if (!draw(part, r.name, error)) return false;
         page.blit(part, r.x, r.y);
     }
     if (!page.savePng((fs::path(outDir) / pageName).string())) {
@@ -83,6 +85,23 @@ bool convertKeys(const json& keys, const char* timeline, ordered_json& out, std:
         }
     }
     return true;
+}
+
+// Draws a region from its SVG source, which every region needs.
+DrawRegion fromSources(const RegionSources& sources, const std::string& page,
+                       const std::map<uint32_t, Colour>& swap) {
+    return [&sources, page, swap](Canvas& c, const std::string& region, std::string& error) {
+        const RegionSources::Source source = sources.find(page, region, swap);
+        if (source.svg.empty()) {
+            error = "no art for the region " + region + " (" + source.path + ")";
+            return false;
+        }
+        if (!renderSvg(source.svg, c, error)) {
+            error = source.path + ": " + error;
+            return false;
+        }
+        return true;
+    };
 }
 
 }  // namespace
@@ -174,22 +193,28 @@ bool SkeletonPack::writeSkeleton(const std::string& path, const Rig& rig, const 
     return true;
 }
 
-bool SkeletonPack::build(const std::string& sourceJson, const std::string& outDir,
-                         std::vector<std::string>& written,
+bool SkeletonPack::build(const std::string& sourceJson, const std::string& artDir,
+                         const std::string& outDir, std::vector<std::string>& written,
                          std::map<std::string, std::pair<int, int>>& pages, std::string& error) {
     json j;
     if (!readJsonObject(sourceJson, j, error)) return false;
     const json animations = j.value("animations", json::object());
     const json figures = j.value("figures", json::array());
+    std::vector<std::string> girlPages;
+    for (size_t n = 1; n <= looks_.size(); ++n) girlPages.push_back("Girl_" + std::to_string(n));
+    RegionSources girlArt;
+    if (!girlArt.read(artDir, "Girl", girlPages, figureRegions(), error)) return false;
     for (size_t n = 1; n <= looks_.size(); ++n) {
-        const Look& look = looks_.get(int(n));
-        const std::string pageName = "Girl_" + std::to_string(n) + ".png";
+        const std::string pageName = girlPages[n - 1] + ".png";
+        std::map<uint32_t, Colour> swap;
+        if (!paletteSwap(looks_.get(1).palette, looks_.get(int(n)).palette, swap, error)) {
+            error = "look " + std::to_string(n) + ": " + error;
+            return false;
+        }
         std::string atlas;
         std::pair<int, int> size;
-        if (!writePage(
-                figureRegions(),
-                [&](Canvas& c, const std::string& region) { drawFigureRegion(c, region, look); },
-                outDir, pageName, atlas, size, error)) {
+        if (!writePage(figureRegions(), fromSources(girlArt, girlPages[n - 1], swap), outDir,
+                       pageName, atlas, size, error)) {
             return false;
         }
         pages[pageName] = size;
@@ -213,27 +238,46 @@ bool SkeletonPack::build(const std::string& sourceJson, const std::string& outDi
             written.push_back(base + ".atlas");
         }
     }
+    // The germs: each a name and its colour (tones as a look's); the first one's is the palette
+    // the shared germ art is drawn in.
+    struct Germ {
+        std::string name;
+        Palette palette;
+        json animations;
+    };
+    std::vector<Germ> germs;
     for (const json& g : j.value("germs", json::array())) {
-        const std::string name = g.value("name", std::string());
-        const auto colour = Colour::parse(g.value("colour", std::string()));
-        if (name.empty() || !colour) {
+        Germ germ{g.value("name", std::string()), {}, g.value("animations", json::array())};
+        std::vector<Colour> tones;
+        if (germ.name.empty() || !g.contains("colour") || !readTones(g["colour"], tones)) {
             error = "a germ needs a name and a colour";
+            return false;
+        }
+        germ.palette.entries.emplace_back("colour", tones);
+        germs.push_back(germ);
+    }
+    std::vector<std::string> germPages;
+    for (const Germ& g : germs) germPages.push_back(g.name);
+    RegionSources germArt;
+    if (!germArt.read(artDir, "Germ", germPages, germRegions(), error)) return false;
+    for (const Germ& g : germs) {
+        std::map<uint32_t, Colour> swap;
+        if (!paletteSwap(germs.front().palette, g.palette, swap, error)) {
+            error = g.name + ": " + error;
             return false;
         }
         std::string atlas;
         std::pair<int, int> size;
-        if (!writePage(
-                germRegions(),
-                [&](Canvas& c, const std::string& region) { drawGermRegion(c, region, *colour); },
-                outDir, name + ".png", atlas, size, error) ||
-            !writeSkeleton((fs::path(outDir) / (name + ".json")).string(), germRig(), animations,
-                           g.value("animations", json::array()), error) ||
-            !writeText((fs::path(outDir) / (name + ".atlas")).string(), atlas)) {
-            error = name + ": " + error;
+        if (!writePage(germRegions(), fromSources(germArt, g.name, swap), outDir, g.name + ".png",
+                       atlas, size, error) ||
+            !writeSkeleton((fs::path(outDir) / (g.name + ".json")).string(), germRig(), animations,
+                           g.animations, error) ||
+            !writeText((fs::path(outDir) / (g.name + ".atlas")).string(), atlas)) {
+            error = g.name + ": " + error;
             return false;
         }
-        pages[name + ".png"] = size;
-        for (const char* ext : {".png", ".json", ".atlas"}) written.push_back(name + ext);
+        pages[g.name + ".png"] = size;
+        for (const char* ext : {".png", ".json", ".atlas"}) written.push_back(g.name + ext);
     }
     return true;
 }

@@ -1,7 +1,7 @@
 // Writes the skeletons of the pack from assets/skeletons.json: for every customer look the
 // four poses ("<prefix><look>.json" and ".atlas") sharing one atlas page "Girl_<look>.png",
-// and the germs ("Germ_<n>.json", ".atlas", ".png"). The rigs and the region art are code
-// (figure_rig, region_art); the looks, the poses and the animation keys are data.
+// and the germs ("Germ_<n>.json", ".atlas", ".png"). The rigs are code (figure_rig); the region
+// art is SVG (region_sources); the looks, the poses and the animation keys are data.
 #pragma once
 
 #include <map>
@@ -18,8 +18,9 @@ class SkeletonPack {
   public:
     explicit SkeletonPack(const Looks& looks) : looks_(looks) {}
 
-    // written: every file made; pages: the page images with their sizes.
-    bool build(const std::string& sourceJson, const std::string& outDir,
+    // written: every file made; pages: the page images with their sizes. The regions' art
+    // sources are read from artDir (see region_sources.h).
+    bool build(const std::string& sourceJson, const std::string& artDir, const std::string& outDir,
                std::vector<std::string>& written, std::map<std::string, std::pair<int, int>>& pages,
                std::string& error);
 

@@ -48,6 +48,8 @@ class Run {
             result_.ok = true;  // the player closed the window
         }
         result_.pictures = album_.files();
+        result_.touchMoves = hand_.movesSent();
+        result_.tiltSamples = hand_.tiltsSent();
         return result_;
     }
 

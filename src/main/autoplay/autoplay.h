@@ -64,6 +64,10 @@ struct AutoplayResult {
     std::vector<int> mapStars;  // index 0 is level 1
     int mapCoins = 0;
     std::vector<std::string> pictures;  // the files written
+    // What the player's hand gave the game: touch move events and tilt samples (none with taps
+    // only and tilt by touch).
+    int touchMoves = 0;
+    int tiltSamples = 0;
 };
 
 // Plays on the engine's running game (launched, on any screen of the menus). `runFrame` runs

@@ -78,6 +78,7 @@ class Hall {
         enum Kind { Nothing, Reward, Tool, Seat } kind = Nothing;
         Customer customer;
         Vec2 from, to;  // the tool's home and where it goes; the customer and her station
+        Vec2 tapTo;     // with taps only: the customer's middle; the station's chair
     };
 
     static bool wantsTool(const HallSight& h, const Customer& c) {
@@ -85,12 +86,17 @@ class Hall {
     }
     static bool wantsSeat(const Customer& c) { return c.arrived && !c.station; }
 
-    static Choice give(const HallSight& h, const Customer& c) {
-        return {Choice::Tool, c, h.tool[size_t(c.needs)], {c.middle.x, c.middle.y - kToolLift}};
+    Choice give(const HallSight& h, const Customer& c) const {
+        // A drag from the first tool picture it sees may start on a customer's copy during her
+        // countdown; it misses and is tried again a moment later, as the drag play always has.
+        // A tap there would miss as fast as it is tried: taps go for the panel's own.
+        const Vec2 from =
+            hand_.style().taps ? h.panelTool[size_t(c.needs)] : h.tool[size_t(c.needs)];
+        return {Choice::Tool, c, from, {c.middle.x, c.middle.y - kToolLift}, c.middle};
     }
     static Choice seat(const HallSight& h, const Customer& c, int station) {
         const Vec2 mark = h.stations[size_t(station - 1)].marker;
-        return {Choice::Seat, c, c.middle, {mark.x, mark.y - kBelowMark}};
+        return {Choice::Seat, c, c.middle, {mark.x, mark.y - kBelowMark}, mark};
     }
 
     Choice choose(const HallSight& h) const {
@@ -103,7 +109,7 @@ class Hall {
             if (best) return best->station ? give(h, *best) : seat(h, *best, station);
         }
         for (const Customer& r : h.customers)
-            if (r.reward) return {Choice::Reward, r, {}, {}};
+            if (r.reward) return {Choice::Reward, r, {}, {}, {}};
         if (const Customer* c = mostUrgent(h, [&](const Customer& c) { return wantsTool(h, c); }))
             return give(h, *c);
         if (const Customer* c = mostUrgent(h, wantsSeat); c && station) return seat(h, *c, station);
@@ -135,7 +141,7 @@ class Hall {
                            std::to_string(p_.report.customers) + ")");
                 return true;
             case Choice::Tool: {
-                hand_.drag(c.from, c.to, kDragSeconds);
+                bring(c);
                 hand_.frames(1);  // the room takes the stage
                 const Screen room = screenOf(hand_.look());
                 if (roomOf(room)) {
@@ -149,13 +155,24 @@ class Hall {
                 return true;
             }
             case Choice::Seat:
-                hand_.drag(c.from, c.to, kDragSeconds);
+                bring(c);
                 hand_.frames(kAfterSeat);
                 return true;
             case Choice::Nothing:
                 break;
         }
         return false;
+    }
+
+    // A tool to a customer, a customer to a station: dragged, or with taps only, tapped and then
+    // the place tapped (the parent's tap to move).
+    void bring(const Choice& c) {
+        if (!hand_.style().taps) {
+            hand_.drag(c.from, c.to, kDragSeconds);
+            return;
+        }
+        hand_.tap(c.from);
+        hand_.tap(c.tapTo);
     }
 
     // The pause popup was not asked for; resume (the first plate).

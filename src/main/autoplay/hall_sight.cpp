@@ -67,9 +67,17 @@ HallSight seeHall(const SceneView& view) {
     for (int k = 1; k <= 4; ++k) {
         char name[32];
         std::snprintf(name, sizeof name, "PanelTool_%d.png", k - 1);
-        if (const Seen* t = view.find(name)) {
+        // The first one drawn is usually the panel's, but while a pimple treatment's countdown
+        // runs the same picture stands on that customer, and may come first. The panel's own is
+        // the lowest one.
+        const Seen* first = view.find(name);
+        const Seen* panel = first;
+        for (const Seen* t : view.findAll(name))
+            if (t->at().y < panel->at().y) panel = t;
+        if (first) {
             h.toolShown[size_t(k)] = true;
-            h.tool[size_t(k)] = t->at();
+            h.tool[size_t(k)] = first->at();
+            h.panelTool[size_t(k)] = panel->at();
         }
     }
     for (const Seen* bar : view.every("Timer_Loading.png"))

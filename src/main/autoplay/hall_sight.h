@@ -30,12 +30,13 @@ struct Station {
 };
 
 struct HallSight {
-    std::vector<Customer> customers;  // those in the hall
-    std::vector<Station> stations;    // 1..6 at index 0..5
-    std::array<bool, 5> toolShown{};  // tools 1..4 at index 1..4
-    std::array<eng::Vec2, 5> tool{};
-    int progress = 0;  // percent
-    int toCome = -1;   // the counter; -1 when unreadable
+    std::vector<Customer> customers;       // those in the hall
+    std::vector<Station> stations;         // 1..6 at index 0..5
+    std::array<bool, 5> toolShown{};       // tools 1..4 at index 1..4
+    std::array<eng::Vec2, 5> tool{};       // the first picture of each tool drawn
+    std::array<eng::Vec2, 5> panelTool{};  // the one on the panel
+    int progress = 0;                      // percent
+    int toCome = -1;                       // the counter; -1 when unreadable
 };
 
 HallSight seeHall(const SceneView& view);

@@ -36,6 +36,7 @@ void Hand::down(eng::Vec2 p) {
 }
 
 void Hand::move(eng::Vec2 p) {
+    ++movesSent_;
     touch(eng::TouchPhase::Moved, p);
     frame();
 }
@@ -67,6 +68,7 @@ void Hand::back() {
 }
 
 void Hand::tilt(double x) {
+    ++tiltsSent_;
     eng::Acceleration a;
     a.x = x;
     a.z = -0.9;

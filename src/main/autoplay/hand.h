@@ -45,6 +45,9 @@ class Hand {
     Hand(eng::Engine& engine, FrameRunner runFrame, PlayStyle style = {});
 
     const PlayStyle& style() const { return style_; }
+    // What the hand has sent so far: move events and tilt samples.
+    int movesSent() const { return movesSent_; }
+    int tiltsSent() const { return tiltsSent_; }
     // The pause of a slow player before an action (none unless the style thinks).
     void think();
 
@@ -81,6 +84,8 @@ class Hand {
     eng::Engine& engine_;
     FrameRunner runFrame_;
     PlayStyle style_;
+    int movesSent_ = 0;
+    int tiltsSent_ = 0;
     SceneView view_;
     uint64_t lookedAt_ = ~uint64_t(0);  // the frame the view was taken after
 };

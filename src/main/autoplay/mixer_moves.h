@@ -53,10 +53,20 @@ inline constexpr int kSlackFrames = 2;
 // Three samples of this tilt (g, sideways) turn a bottle far enough to pour.
 inline constexpr double kPourTilt = -0.5;
 inline constexpr int kPourSamples = 3;
+// With the parent's tilt by touch: three taps on the left arrow pour, or the bottle dragged this
+// far to the left (design units, from its middle).
+inline constexpr const char* kPourArrow = "Tilt_left.png";
+inline constexpr int kPourTaps = 3;
+inline constexpr float kPourDrag = 150;
+inline constexpr double kPourDragSeconds = 0.5;
+inline constexpr const char* kBottle = "mixer_oil_bottle.png";
+inline constexpr const char* kJar = "mixer_honey_jar1.png";
 // The knife cuts between 60 and 100 down; the swipe starts this far above the knife's anchor,
 // so that it stays on the knife.
 inline constexpr float kCutSwipe = 80;
 inline constexpr float kCutStartAbove = 95;
 inline constexpr const char* kKnife = "knife.png";
+// With tap to move a tap on the knife cuts: on its blade, this far above its anchor.
+inline constexpr float kCutTapAbove = 60;
 
 }  // namespace glimmora::moves::mixer

@@ -27,7 +27,7 @@ class Mixer {
         for (const mixer::TrayStep* s : mixer::kSteps) {
             hand_.think();
             dropOn(s->icon, at.of(s->place), s->reach);
-            if (s->then == mixer::Then::Pour) pour();
+            if (s->then == mixer::Then::Pour) pour(s->place);
             if (s->then == mixer::Then::Cut) cut();
             hand_.wait(s->handOver);
             hand_.frames(mixer::kSlackFrames);
@@ -62,18 +62,39 @@ class Mixer {
     }
 
     void dropOn(int d, Vec2 target, moves::Point r) {
-        hand_.down(icon(d).middle());
         const Vec2 finger = fingerFor(target, r);
+        if (hand_.style().taps) {
+            hand_.tap(icon(d).middle());
+            hand_.tap(finger);
+            return;
+        }
+        hand_.down(icon(d).middle());
         hand_.move(finger);
         hand_.up(finger);
     }
 
-    void pour() {
-        for (int i = 0; i < mixer::kPourSamples; ++i) hand_.tilt(mixer::kPourTilt);
+    void pour(mixer::Place place) {
+        if (!hand_.style().tiltByTouch) {
+            for (int i = 0; i < mixer::kPourSamples; ++i) hand_.tilt(mixer::kPourTilt);
+            return;
+        }
+        if (hand_.style().taps) {
+            for (int i = 0; i < mixer::kPourTaps; ++i)
+                hand_.tap(need(hand_.look(), mixer::kPourArrow).middle());
+            return;
+        }
+        const Vec2 from =
+            need(hand_.look(), place == mixer::Place::Bottle ? mixer::kBottle : mixer::kJar)
+                .middle();
+        hand_.drag(from, {from.x - mixer::kPourDrag, from.y}, mixer::kPourDragSeconds);
     }
 
     void cut() {
         const Vec2 knife = need(hand_.look(), mixer::kKnife).at();
+        if (hand_.style().taps) {
+            hand_.tap({knife.x, knife.y + mixer::kCutTapAbove});  // a tap on the knife cuts
+            return;
+        }
         const Vec2 from{knife.x, knife.y + mixer::kCutStartAbove};
         const Vec2 to{from.x, from.y - mixer::kCutSwipe};
         hand_.down(from);

@@ -60,12 +60,18 @@ class Pimple {
         // goes where the pimple stands in the face, less the lens's reach.
         const Vec2 finger =
             fingerFor(need(hand_.look(), pimple::kPimple).pos, pimple::reach::kLens);
+        if (hand_.style().taps) {
+            hand_.tap(need(hand_.look(), pimple::kLens).middle());
+            hand_.tap(finger);
+            return;
+        }
         hand_.down(need(hand_.look(), pimple::kLens).middle());
         hand_.move(finger);
         hand_.up(finger);
     }
 
     void use(const pimple::ToolStep& s) {
+        if (hand_.style().taps) return useByTaps(s);
         Vec2 finger{};
         for (int k = 0; k < s.markCount; ++k) {
             if (k > 0 && s.eachMark) hand_.think();
@@ -79,6 +85,20 @@ class Pimple {
         if (s.eachMark) return;
         hand_.up(finger);
         if (s.wait > 0) hand_.wait(s.wait);
+    }
+
+    // With taps only: the tool tapped up again for each mark, the finger down on the mark for as
+    // many frames as the drag has moves there (a still finger is a move each frame).
+    void useByTaps(const pimple::ToolStep& s) {
+        for (int k = 0; k < s.markCount; ++k) {
+            if (k > 0) hand_.think();
+            hand_.tap(tool(s.tool).middle());
+            const Vec2 finger = fingerFor(mark(s.marks[k]), s.reach);
+            hand_.down(finger);
+            hand_.frames(s.moves - 1);
+            hand_.up(finger);
+            if ((s.eachMark || k == s.markCount - 1) && s.wait > 0) hand_.wait(s.wait);
+        }
     }
 
     const Seen& tool(int d) {

@@ -43,12 +43,21 @@ class Spa {
         for (int k = 0; k < s.target.count; ++k) {
             hand_.think();
             const Vec2 target = anew ? lastShown(s.target) : found[static_cast<size_t>(k)];
-            hand_.down(need(hand_.look(), s.tool).middle());
             const Vec2 finger = fingerFor(target, s.reach);
-            for (int i = 0; i < s.moves; ++i)
-                hand_.move({finger.x + static_cast<float>(i % 2), finger.y});
-            if (s.holdFrames) hand_.frames(s.holdFrames);
-            hand_.up(finger);
+            if (hand_.style().taps) {
+                // Tapped up, then the finger comes down where it works and stays: the first
+                // move comes with it, one more each frame it stays.
+                hand_.tap(need(hand_.look(), s.tool).middle());
+                hand_.down(finger);
+                hand_.frames(s.moves - 1 + s.holdFrames);
+                hand_.up(finger);
+            } else {
+                hand_.down(need(hand_.look(), s.tool).middle());
+                for (int i = 0; i < s.moves; ++i)
+                    hand_.move({finger.x + static_cast<float>(i % 2), finger.y});
+                if (s.holdFrames) hand_.frames(s.holdFrames);
+                hand_.up(finger);
+            }
             if (const double w = s.waitAfter(k); w > 0) hand_.wait(w);
         }
     }

@@ -81,6 +81,8 @@ std::string usageText() {
            "  --device-lang CODE  language code the device reports (default en)\n"
            "  --no-launch         do not launch at start; wait for the launch command\n"
            "  --tilt-keys         report a device tilted with the arrow keys, as the window does\n"
+           "  --exit-asks         the back key on the splash and the main screen asks before the\n"
+           "                      game closes, as the window does\n"
            "  --scene CLASS       the window (or the monkey) starts at that scene after the\n"
            "                      launch (a room, to try it); scripts use the scene command\n"
            "  --autoplay [LEVELS]\n"
@@ -145,6 +147,9 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
         } else if (name == "--tilt-keys") {
             if (!flag()) return std::nullopt;
             cl.driver.tiltKeys = true;
+        } else if (name == "--exit-asks") {
+            if (!flag()) return std::nullopt;
+            cl.driver.exitAsks = true;
         } else if (name == "--no-pictures") {
             if (!flag()) return std::nullopt;
             cl.pictures = false;

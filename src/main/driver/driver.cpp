@@ -92,6 +92,7 @@ Driver::Driver(DriverOptions options) : options_(std::move(options)) {
     if (!options_.screenshot) options_.screenshot = eng::sdl::saveScreenshot;
     engine_ = std::make_unique<eng::Engine>(std::move(engineOptions), std::move(backends));
     engine_->platform().setTiltsByKeys(options_.tiltKeys);
+    engine_->platform().setAsksBeforeExit(options_.exitAsks);
     if (lock_->state() == eng::DataFolderLock::State::Unlocked)
         engine_->platform().log("%s; playing on without it", lock_->why().c_str());
     // The desktop's Java side; its exit flow is only logged, the script decides when to end.

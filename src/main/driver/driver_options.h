@@ -31,6 +31,7 @@ struct DriverOptions {
     bool launch = true;     // launch while constructing (false: wait for `launch`)
     bool quietLog = false;  // keep the engine's log lines off standard error
     bool tiltKeys = false;  // the platform says the device is tilted with keys, as a desktop's
+    bool exitAsks = false;  // the platform asks before the game closes, as a desktop's does
     // The parent's options, written to their settings keys before the launch (each listed one
     // on, the others off); nullopt leaves the keys as the data folder has them.
     std::optional<ComfortSet> comfort;

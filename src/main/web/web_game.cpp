@@ -172,6 +172,9 @@ class WebGame {
             const eng::Scene* current = director.getCurrentScene();
             s["running"] = current ? nlohmann::json(current->layerClassName()) : nlohmann::json();
             s["transition"] = director.isInTransition();
+            s["animating"] = director.isAnimating();
+            s["musicPlaying"] = engine_->audio().isBackgroundMusicPlaying();
+            s["tilt"] = {lastTilt_.x, lastTilt_.y, lastTilt_.z};
             s["frame"] = director.getTotalFrames();
             s["time"] = director.getTotalTime();
             s["store"] = storeJson(engine_->store());
@@ -199,6 +202,7 @@ class WebGame {
         a.z = z;
         a.timestamp = engine_->director().getTotalTime();
         engine_->input().queueAcceleration(a);
+        lastTilt_ = a;
     }
 
     void soundsArrived() { audio_->retryUnread(); }
@@ -260,6 +264,7 @@ class WebGame {
     std::string stats_;
     bool hidden_ = false;
     bool drawnOnce_ = false;
+    eng::Acceleration lastTilt_;  // the page's last orientation sample (g)
 };
 
 WebGame* startWebGame(const CommandLine& cl, const std::vector<GlobalSetting>& globals) {

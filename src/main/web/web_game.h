@@ -28,8 +28,10 @@ WebGame* startWebGame(const CommandLine& cl, const std::vector<GlobalSetting>& g
 std::string webFrameStats(const WebGame& game);
 
 // What tests and measures ask of the running game, as JSON: "state" gives the frame, the game
-// time, the scene on stage and the store's values; "nodes FILTER..." the nodes of the scene on
-// stage that match the driver's `nodes` filters (class=, texture=, text=, tag=, shown=, layer=).
+// time, the scene on stage, whether frames run and music plays, the last tilt the page's
+// orientation events gave (g), and the store's values; "nodes
+// FILTER..." the nodes of the scene on stage that match the driver's `nodes` filters (class=,
+// texture=, text=, tag=, shown=, layer=).
 std::string webQuery(const WebGame& game, const std::string& question);
 
 // One sample of the device's tilt, in g (from the page's orientation events).

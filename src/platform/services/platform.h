@@ -32,6 +32,10 @@ class Platform {
     // sensor, so a game can tell the player which keys tilt. Set by the input back-end.
     bool tiltsByKeys() const { return tiltKeys_; }
     void setTiltsByKeys(bool keys) { tiltKeys_ = keys; }
+    // True where leaving the app is a step a player takes by mistake (a desktop's Escape), so a
+    // game asks first; a phone's own exit flow asks in its own way.
+    bool asksBeforeExit() const { return asksBeforeExit_; }
+    void setAsksBeforeExit(bool asks) { asksBeforeExit_ = asks; }
 
   private:
     EventLog& events_;
@@ -39,6 +43,7 @@ class Platform {
     std::function<void(const std::string&, const std::string&)> presenter_;
     bool quiet_ = false;
     bool tiltKeys_ = false;
+    bool asksBeforeExit_ = false;
 };
 
 }  // namespace eng

@@ -44,6 +44,7 @@ void MixerView::buildContent() {
     buildTray();
     buildBowlAndEffects();
     buildHints();
+    buildTouchTilt();
 }
 
 void MixerView::buildTray() {

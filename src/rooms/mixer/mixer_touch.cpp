@@ -9,8 +9,20 @@ namespace glimmora {
 
 using namespace mixer;
 
+const eng::Node* MixerView::toolInHand() const {
+    return selectedTool_ == kNoTool ? nullptr : nodes(static_cast<Tool>(selectedTool_)).icon;
+}
+
 void MixerView::onRoomTouchBegan() {
     swipeStart_ = touchPoint_;
+    // Tap to move: with the knife on the lemon, a tap on the knife is the cut.
+    if (tapToMove() && cutMode_ &&
+        nodes(kKnife).held->getBoundingBox().containsPoint(touchPoint_)) {
+        undoConvention();
+        cutLemon();
+        return;
+    }
+    if (touchTiltBegan()) return;
     // The tray is squeezed: its icons are tested in its own space.
     trayTouch_ = tray_->convertToNodeSpace(convertToWorldSpace(touchPoint_));
     for (int d = 1; d <= kToolCount; ++d) {
@@ -34,6 +46,7 @@ void MixerView::onRoomTouchBegan() {
 }
 
 void MixerView::onTouchMoved() {
+    if (touchTiltMoved()) return;
     switch (selectedTool_) {
         case kOil:
             stepOil();
@@ -58,6 +71,7 @@ void MixerView::onTouchMoved() {
 }
 
 void MixerView::onTouchEnded() {
+    touchTiltEnded();
     if (selectedTool_ != kNoTool) release(static_cast<Tool>(selectedTool_));
 }
 

@@ -92,7 +92,7 @@ void MixerView::soundAfter(float delay, const Clip& clip) {
 }
 
 bool MixerView::inspectFields(eng::FieldInspector& out) const {
-    SceneLayer::inspectFields(out);
+    TreatmentRoom::inspectFields(out);
     out.field("selectedTool", selectedTool_);
     out.field("cutMode", cutMode_);
     out.field("swipeStart", std::vector<float>{swipeStart_.x, swipeStart_.y});
@@ -103,6 +103,8 @@ bool MixerView::inspectFields(eng::FieldInspector& out) const {
     out.field("voicePlayed", std::vector<bool>(voicePlayed_.begin(), voicePlayed_.end()));
     out.field("currentVoice", currentVoice_);
     out.field("accelerometerEnabled", isAccelerometerEnabled());
+    out.field("tiltByTouch", tiltByTouch_);
+    out.field("tiltArrows", std::vector<const eng::Node*>(tiltArrows_.begin(), tiltArrows_.end()));
     return true;
 }
 

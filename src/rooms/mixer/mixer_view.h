@@ -2,7 +2,8 @@
 // tilting the device, lay a lemon on the board, cut it with a downward swipe of the knife (its
 // juice drips into the bowl), stir with the spoon. Split by responsibility: mixer_layout.cpp
 // builds the scene, mixer_touch.cpp picks tools up, drags and puts them back, mixer_steps.cpp
-// holds what each tool does when it arrives, the tilt tests and the cut.
+// holds what each tool does when it arrives, the tilt tests and the cut, mixer_tilt.cpp the
+// parent's tilt by touch.
 #pragma once
 
 #include <array>
@@ -38,6 +39,7 @@ class MixerView : public TreatmentRoom {
     void startEntryVoice() override;
     void buildContent() override;
     void onRoomTouchBegan() override;
+    const eng::Node* toolInHand() const override;
     void onTouchMoved() override;
     void onTouchEnded() override;
     void onTouchCancelled() override;
@@ -86,6 +88,19 @@ class MixerView : public TreatmentRoom {
     void soundAfter(float delay, const mixer::Clip& clip);
     bool meetsZone(const eng::Sprite* held, const eng::Sprite* zone) const;
 
+    // ---- tilt by touch, the parent's option (mixer_tilt.cpp) ----
+    // Two arrow buttons beside the bottle or jar on its place, shown while it waits to pour;
+    // pressed, they turn it (held, they keep turning), and so does dragging it sideways.
+    void buildTouchTilt();
+    // The bottle or jar that waits for its pour, or null.
+    eng::Sprite* waitingToPour() const;
+    // At a touch that begins: an arrow or the bottle taken. False when the touch is neither.
+    bool touchTiltBegan();
+    bool touchTiltMoved();
+    void touchTiltEnded();
+    void turnByTouch(float degrees);
+    void touchTiltFrame(float dt);
+
     ToolNodes& nodes(Tool t) { return tools_[static_cast<size_t>(t - 1)]; }
     const ToolNodes& nodes(Tool t) const { return tools_[static_cast<size_t>(t - 1)]; }
 
@@ -110,6 +125,7 @@ class MixerView : public TreatmentRoom {
     eng::Sprite* squeezingHand_ = nullptr;
     eng::Sprite* lemonDrop_ = nullptr;
     eng::Sprite* swipeHand_ = nullptr;
+    std::array<eng::Sprite*, 2> tiltArrows_{};  // left (pours), right; null without the option
 
     // ---- room state ----
     int selectedTool_ = mixer::kNoTool;
@@ -123,6 +139,11 @@ class MixerView : public TreatmentRoom {
     std::array<bool, mixer::kToolCount> voicePlayed_{};
     int currentVoice_ = 0;
     bool tiltKeysShown_ = false;
+    bool tiltByTouch_ = false;
+    int arrowHeld_ = 0;  // -1 the left arrow, +1 the right one, 0 none
+    bool bottleDragged_ = false;
+    float dragFromX_ = 0.f;     // where the sideways drag began (design units)
+    float dragFromTurn_ = 0.f;  // the bottle's rotation then (degrees)
 };
 
 }  // namespace glimmora

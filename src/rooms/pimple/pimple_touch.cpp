@@ -23,6 +23,11 @@ void growHint(eng::Node* hint) {
 
 }  // namespace
 
+const eng::Node* PimpleView::toolInHand() const {
+    if (lensHeld_) return lens_;
+    return selectedTool_ != kNoTool ? tool(selectedTool_) : nullptr;
+}
+
 void PimpleView::onRoomTouchBegan() {
     const eng::Vec2 world = convertToWorldSpace(touchPoint_);
     facePoint_ = faceLayer()->convertToNodeSpace(world);

@@ -125,7 +125,7 @@ eng::Vec2 PimpleView::finger(eng::Vec2 offset) const {
 }
 
 bool PimpleView::inspectFields(eng::FieldInspector& out) const {
-    SceneLayer::inspectFields(out);
+    TreatmentRoom::inspectFields(out);
     out.field("selectedTool", selectedTool_);
     out.field("lensHeld", lensHeld_);
     out.field("suctionAlpha", std::vector<int>(suctionAlpha_.begin(), suctionAlpha_.end()));

@@ -40,6 +40,7 @@ class PimpleView : public TreatmentRoom {
     void addAfterCharacter(eng::Layer& face) override;
     void buildContent() override;
     void onRoomTouchBegan() override;
+    const eng::Node* toolInHand() const override;
     void onTouchMoved() override;
     void onTouchEnded() override;
     void onTouchCancelled() override;

@@ -36,6 +36,11 @@ SpaView::Tool SpaView::heldTool() const {
     return kToolCount;
 }
 
+const eng::Node* SpaView::toolInHand() const {
+    const Tool held = heldTool();
+    return held == kToolCount ? nullptr : tools_[held];
+}
+
 void SpaView::onRoomTouchBegan() {
     // A second finger picks nothing up while a tool is in hand: picking the held tool up again
     // would start the laser's loop a second time and lose the first one's id.

@@ -132,7 +132,7 @@ void SpaView::comesIn(Tool t, float pulse) {
 }
 
 bool SpaView::inspectFields(eng::FieldInspector& out) const {
-    SceneLayer::inspectFields(out);
+    TreatmentRoom::inspectFields(out);
     const Tool held = heldTool();
     out.field("heldTool", held == spa::kToolCount ? "none" : spa::kTools[held].name);
     out.field("panelMode", panelMode_);

@@ -49,6 +49,7 @@ class SpaView : public TreatmentRoom {
     void buildContent() override;
     void buildToolPanel() override;
     void onRoomTouchBegan() override;
+    const eng::Node* toolInHand() const override;
     void onTouchMoved() override;
     void onTouchEnded() override;
     void onTouchCancelled() override;

@@ -24,6 +24,7 @@
     keeps: 0, // copies of the data folder into the database, completed
     keepErrors: 0,
     soundsArrived: false,
+    orientation: 'asks first', // 'listening' once the page hears the device's orientation
     autoplayStatus: null, // what the program's --headless --autoplay returned
     mainStartMs: null,
     autoplayDoneMs: null,
@@ -87,6 +88,7 @@
   }
   function listenToOrientation() {
     addEventListener('deviceorientation', onOrientation);
+    page.orientation = 'listening';
   }
   // Some browsers ask the player first, and only from a touch.
   const asksForOrientation =
@@ -96,7 +98,10 @@
     addEventListener('pointerdown', function ask() {
       removeEventListener('pointerdown', ask);
       DeviceOrientationEvent.requestPermission()
-        .then((answer) => { if (answer === 'granted') listenToOrientation(); })
+        .then((answer) => {
+          if (answer === 'granted') listenToOrientation();
+          else page.orientation = answer;
+        })
         .catch(() => {});
     });
   } else {
