@@ -35,9 +35,10 @@ struct PackReading {
     std::vector<std::string> logs;
 };
 
-PackReading readThePack() {
+// Reads the pack's files from folder (the pack itself, or a folder of links to its files).
+PackReading readThePack(const std::string& folder) {
     TempAssets writable;
-    auto engine = enginetest::makeAssetEngine(kPack, writable);
+    auto engine = enginetest::makeAssetEngine(folder, writable);
     std::ostringstream out;
     std::vector<fs::path> files;
     for (const auto& entry : fs::directory_iterator(kPack)) files.push_back(entry.path());
@@ -77,12 +78,17 @@ PackReading readThePack() {
 
 TEST(DecimalComma, EveryParticleFileAndSkeletonOfThePackReadsAsUnderC) {
     GLIMMORA_NATIVE_ONLY("the browser's C library has the C locale only");
-    const PackReading inC = readThePack();
+    const PackReading inC = readThePack(kPack);
     ASSERT_NE(inC.seen.find("PhaseCompleteParticle.plist"), std::string::npos) << inC.seen;
     ASSERT_NE(inC.seen.find("Germ_1.json"), std::string::npos) << inC.seen;
     testcommon::CommaLocale comma;
     ASSERT_TRUE(comma.active());
-    const PackReading underComma = readThePack();
+    // The engine keeps what it read of a file by the file's path: read through links of other
+    // paths, every file is parsed again under the comma.
+    TempAssets links;
+    for (const auto& entry : fs::directory_iterator(kPack))
+        fs::create_symlink(entry.path(), links.root() + entry.path().filename().string());
+    const PackReading underComma = readThePack(links.root());
     EXPECT_EQ(underComma.seen, inC.seen);
     EXPECT_EQ(underComma.logs, inC.logs);
 }

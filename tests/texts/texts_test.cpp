@@ -1,8 +1,8 @@
 // Every localised text at its place, in each of the eleven languages of the language popup:
-// the main screen's subtitle, the result popup (won and lost), the pause popup and the three
-// rooms' completion popups. Each text must lie inside the picture it is written on, clear of
-// every other text, and read against what is drawn around its glyphs with a contrast of at
-// least 4.5:1, measured on the frame. The figures go to the build's pictures/ folder, with a
+// the main screen's subtitle, the result popup (won, lost, and of a two-digit level), the pause
+// popup and the three rooms' completion popups. Each text must lie inside the picture it is written
+// on, clear of every other text, and read against what is drawn around its glyphs with a contrast
+// of at least 4.5:1, measured on the frame. The figures go to the build's pictures/ folder, with a
 // contact sheet of the main screen and the popups in all eleven languages.
 #include <gtest/gtest.h>
 
@@ -137,6 +137,13 @@ const Screen kScreens[] = {
     {"mixer_done",
      [](Driver& d) { roomDone<MixerView>(d, "MixerView", &MixerView::Phase_done, kBurstOver + 1); },
      "Complete_Popup.png"},
+    // A number of two digits takes more of the row beside the word.
+    {"result_level_20",
+     [](Driver& d) {
+         ok(d, "global SelectedLevel 20");
+         resultPopup(d, true);
+     },
+     "Level_complete_pop_up.png"},
 };
 
 std::unique_ptr<Driver> driverIn(const TempFolder& folder, const Language& lang) {

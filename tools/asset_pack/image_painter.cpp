@@ -26,22 +26,6 @@ bool ImagePainter::paint(const ImageSpec& spec, Canvas& canvas, const PaintConte
     return true;
 }
 
-Colour specColour(const ImageSpec& spec, const std::string& key, const Colour& fallback,
-                  const PaintContext& ctx) {
-    const std::string value = spec.param(key);
-    if (value.rfind("look.", 0) == 0) {
-        const int n = int(spec.number("look", float(spec.index)));
-        const Look& look = ctx.looks.get(n);
-        const std::string part = value.substr(5);
-        if (part == "skin") return look.skin;
-        if (part == "hair") return look.hair;
-        if (part == "dress") return look.dress;
-        if (part == "shoes") return look.shoes;
-        return fallback;
-    }
-    return spec.colourParam(key, fallback);
-}
-
 void drawLabel(Canvas& canvas, const ImageSpec& spec, const PaintContext& ctx, float cx, float cy,
                float maxWidth, float maxHeight, int maxSize) {
     if (spec.label.empty() || spec.has("nolabel")) return;

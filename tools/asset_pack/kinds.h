@@ -1,7 +1,7 @@
 // The painters of the image kinds named in the manifest. Each draws one image from its spec:
 // a friendly shape in the spec's colour with the short label written on it. The kinds are
 // grouped by what they show: interface (buttons, boards, backgrounds), props (tools,
-// furniture, germs) and portrait parts (faces, eyes, ears).
+// furniture) and the cheek patches (eyes).
 #pragma once
 
 #include <map>
@@ -9,7 +9,6 @@
 
 #include "canvas.h"
 #include "image_spec.h"
-#include "looks.h"
 #include "text_painter.h"
 
 namespace pack {
@@ -18,7 +17,6 @@ class ImagePainter;
 
 struct PaintContext {
     TextPainter& text;
-    const Looks& looks;
     const std::map<std::string, const ImageSpec*>& specs;
     const ImagePainter& painter;  // for kinds drawn from another image (shadows)
 };
@@ -30,10 +28,6 @@ void addInterfaceKinds(KindTable& table);
 void addPropKinds(KindTable& table);
 void addPortraitKinds(KindTable& table);
 
-// A colour param; "look.skin", "look.hair", "look.dress" and "look.shoes" take the colour of
-// the look whose number is the image's number (or the "look" param).
-Colour specColour(const ImageSpec& spec, const std::string& key, const Colour& fallback,
-                  const PaintContext& ctx);
 // The image's label centred on (cx, cy) within a box, white with a dark outline.
 void drawLabel(Canvas& canvas, const ImageSpec& spec, const PaintContext& ctx, float cx, float cy,
                float maxWidth, float maxHeight, int maxSize = 40);

@@ -38,21 +38,12 @@ bool Looks::read(const nlohmann::json& list, std::string& error) {
         }
         Look look;
         for (const auto& [key, value] : item.items()) {
-            if (key == "style") {
-                if (value.is_string()) look.style = value.get<std::string>();
-                continue;
-            }
             std::vector<Colour> tones;
             if (!readTones(value, tones)) {
                 error = "look colour \"" + key + "\" is not a colour or a list of colours";
                 return false;
             }
             look.palette.entries.emplace_back(key, tones);
-        }
-        for (auto [key, field] :
-             {std::pair{"skin", &look.skin}, std::pair{"hair", &look.hair},
-              std::pair{"dress", &look.dress}, std::pair{"shoes", &look.shoes}}) {
-            if (const auto* tones = look.palette.find(key)) *field = tones->front();
         }
         looks.push_back(look);
     }

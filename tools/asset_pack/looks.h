@@ -1,6 +1,7 @@
-// The four customer looks (skin, hair, dress, hair style), shared by the portraits of the rooms
-// and the skeletons of the hall so that a customer looks the same in both places. They are
-// read from the "looks" list of assets/skeletons.json.
+// The customer looks: each one's named colours, read from the "looks" list of
+// assets/skeletons.json. The hall's skeleton art is drawn in the first look's, and every other
+// look gets its own by a swap of tones (region_sources.h); the portraits of the rooms are each
+// look's own SVG art in the same colours.
 #pragma once
 
 #include <nlohmann/json.hpp>
@@ -24,12 +25,7 @@ struct Palette {
 bool readTones(const nlohmann::json& value, std::vector<Colour>& tones);
 
 struct Look {
-    Colour skin{246, 210, 184, 255};
-    Colour hair{122, 74, 42, 255};
-    Colour dress{255, 126, 182, 255};
-    Colour shoes{120, 60, 90, 255};
-    std::string style = "long";  // long, pony, bun, curly
-    Palette palette;             // every colour of the look, the four above among them
+    Palette palette;  // her skin, hair, dress, shoes, eyes...
 };
 
 class Looks {

@@ -126,7 +126,7 @@ bool PackBuilder::buildImages() {
                      "fonts-noto-cjk); those names fall back to their English text\n",
                      gaps.c_str());
     }
-    const PaintContext ctx{text, looks_, byName, painter};
+    const PaintContext ctx{text, byName, painter};
     const std::string salt = toolHash_ + text.fingerprint();
     std::atomic<bool> ok{true};
     std::mutex errorMutex;
@@ -213,7 +213,8 @@ bool PackBuilder::buildSkeletons() {
     SkeletonPack skeletons(looks_);
     std::vector<std::string> written;
     std::map<std::string, std::pair<int, int>> pages;
-    if (!skeletons.build(source("skeletons.json"), source("art"), opt_.outDir, written, pages, error)) {
+    if (!skeletons.build(source("skeletons.json"), source("art"), opt_.outDir, written, pages,
+                         error)) {
         std::fprintf(stderr, "asset_pack: skeletons.json: %s\n", error.c_str());
         return false;
     }

@@ -142,12 +142,12 @@ bool SoundPack::voice(const SoundSpec& s, const std::string& tmp, const std::str
     say.insert(say.end(), {"-w", spoken, "--", s.source});
     if (!Process::run(say, &why)) return false;
     // Trim the silence espeak leaves at both ends, so the line starts at once.
-    if (!Process::run({sox_, spoken, trimmed, "silence", "1", "0.02", "0.5%", "reverse", "silence",
-                       "1", "0.02", "0.5%", "reverse"},
+    if (!Process::run({sox_, "-R", spoken, trimmed, "silence", "1", "0.02", "0.5%", "reverse",
+                       "silence", "1", "0.02", "0.5%", "reverse"},
                       &why)) {
         return false;
     }
-    std::vector<std::string> encode = {sox_, trimmed, "-r", "44100", "-c", "1", target};
+    std::vector<std::string> encode = {sox_, "-R", trimmed, "-r", "44100", "-c", "1", target};
     const float seconds = wavSeconds(trimmed);
     if (s.maxSeconds > 0 && seconds > s.maxSeconds * 0.95f) {
         encode.insert(encode.end(), {"tempo", "-s", fmt(seconds / (s.maxSeconds * 0.95f))});
@@ -163,13 +163,13 @@ bool SoundPack::synth(const std::vector<std::vector<std::string>>& segments, con
     for (size_t k = 0; k < segments.size(); ++k) {
         const std::string part = tmp + ".part" + std::to_string(k) + ".wav";
         std::vector<std::string> cmd = {
-            sox_, "-r", "44100", "-c", std::to_string(generators(segments[k])),
-            "-n", "-c", "1",     part};
+            sox_, "-R", "-r", "44100", "-c", std::to_string(generators(segments[k])),
+            "-n", "-c", "1",  part};
         cmd.insert(cmd.end(), segments[k].begin(), segments[k].end());
         if (!Process::run(cmd, &why)) return false;
         parts.push_back(part);
     }
-    std::vector<std::string> join = {sox_};
+    std::vector<std::string> join = {sox_, "-R"};
     join.insert(join.end(), parts.begin(), parts.end());
     join.insert(join.end(), {"-r", "44100", "-c", "1", target});
     for (const std::string& w : words(s.post)) join.push_back(w);
@@ -182,8 +182,8 @@ bool SoundPack::music(const SoundSpec& s, const std::string& tmp, const std::str
     if (!musician_.render((fs::path(folder_) / s.source).string(), tmp, rendered, why))
         return false;
     // Mono like every other sound; the silence before the first note goes.
-    std::vector<std::string> encode = {sox_,   rendered,  "-r", "44100", "-c",  "1",
-                                       target, "silence", "1",  "0.01",  "0.1%"};
+    std::vector<std::string> encode = {sox_, "-R",   rendered,  "-r", "44100", "-c",
+                                       "1",  target, "silence", "1",  "0.01",  "0.1%"};
     for (const std::string& w : words(s.post)) encode.push_back(w);
     return Process::run(encode, &why);
 }

@@ -63,6 +63,8 @@ class SoundPack {
     std::string out_, folder_;
     PackCache& cache_;
     unsigned jobs_;
+    // Every sox run is given -R (repeatable): its noise generators and dither then draw the same
+    // samples each build, so a sound and its measured peak never change between builds.
     std::string sox_, espeak_;
     MusicRenderer musician_;
     bool musicMade_ = false;

@@ -74,6 +74,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (cl->headless && cl->autoplay) {
+        // The page has nowhere to show pictures of the way, and they would fill the browser's
+        // database beside the progress.
+        cl->pictures = false;
         const int status = glimmora::runHeadlessAutoplay(*cl);
         EM_ASM(
             {
