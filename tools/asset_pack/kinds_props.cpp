@@ -1,5 +1,5 @@
-// Prop kinds: the tools of the rooms and the hall, furniture, germs, injury marks, dirt spots,
-// the laser beam, the honey stream and the shadows of tools.
+// Prop kinds: the nose strip, the tool trays, dirt spots, the laser beam, the cut guide and the
+// shadows of tools.
 #include <cmath>
 
 #include "image_painter.h"
@@ -29,13 +29,6 @@ void roundBox(Canvas& c, float x, float y, float w, float h, float r, const Colo
         [&](float px, float py) { return roundRectDistance(px, py, x, y, w, h, r); }, fill, line);
 }
 
-void oval(Canvas& c, float cx, float cy, float rx, float ry, const Colour& fill,
-          const Colour& line) {
-    outlined(
-        c, cx - rx, cy - ry, cx + rx, cy + ry,
-        [&](float px, float py) { return ellipseDistance(px, py, cx, cy, rx, ry); }, fill, line);
-}
-
 void tool(Canvas& c, const ImageSpec& s, const PaintContext&) {
     const float w = float(c.width()), h = float(c.height());
     const Colour col = s.colour, line = s.colourParam("line", col.darker(0.5f));
@@ -50,29 +43,6 @@ void tool(Canvas& c, const ImageSpec& s, const PaintContext&) {
                      roundRectDistance(x, y, w * 0.25f, h * 0.3f, w * 0.5f, h * 0.4f, 6)});
             },
             col, line, 2);
-    } else if (shape == "bowl") {
-        outlined(
-            c, 2, h * 0.3f, w - 2, h - 2,
-            [&](float x, float y) {
-                return std::max(ellipseDistance(x, y, w / 2, h * 0.3f, w / 2 - 3, h * 0.68f),
-                                h * 0.3f - y);
-            },
-            col, line, 3);
-        if (!s.has("front")) {
-            oval(c, w / 2, h * 0.3f, w / 2 - 3, h * 0.22f, col.lighter(0.35f), line);
-            c.ellipse(w / 2, h * 0.32f, w / 2 - 16, h * 0.15f, col.darker(0.25f));
-        }
-    } else if (shape == "drop") {
-        outlined(
-            c, 2, 2, w - 2, h - 2,
-            [&](float x, float y) {
-                return std::min(
-                    ellipseDistance(x, y, w / 2, h * 0.64f, w * 0.42f, h * 0.34f),
-                    polygonDistance(x, y,
-                                    {{w / 2, 2}, {w * 0.86f, h * 0.58f}, {w * 0.14f, h * 0.58f}}));
-            },
-            col, line, 1.5f);
-        c.glow(w * 0.4f, h * 0.6f, w * 0.14f, h * 0.12f, Colour{255, 255, 255, 200});
     } else {
         // A shape this tool does not draw (the others are art): a loud placeholder, seen at once.
         c.roundRect(0, 0, w, h, 6, Colour{255, 0, 255, 255});
@@ -122,19 +92,6 @@ void beam(Canvas& c, const ImageSpec& s, const PaintContext&) {
     c.glow(w * 0.1f, h / 2, w * 0.1f, h * 0.35f, Colour{255, 255, 255, 200});
 }
 
-void stream(Canvas& c, const ImageSpec& s, const PaintContext&) {
-    const float w = float(c.width()), h = float(c.height());
-    const float phase = s.number("phase", 0);
-    std::vector<Vec> centre;
-    for (int i = 0; i <= 20; ++i) {
-        const float y = h * float(i) / 20.f;
-        centre.push_back({w / 2 + std::sin(y / h * 6.28f * 1.5f + phase) * w * 0.18f, y});
-    }
-    c.polyline(centre, w * 0.3f, s.colour.darker(0.15f));
-    c.polyline(centre, w * 0.2f, s.colour);
-    c.ellipse(centre.back().x, h - w * 0.16f, w * 0.2f, w * 0.16f, s.colour);
-}
-
 void dashes(Canvas& c, const ImageSpec& s, const PaintContext&) {
     const float w = float(c.width()), h = float(c.height());
     for (float y = 4; y + 14 < h; y += 26) {
@@ -161,7 +118,6 @@ void addPropKinds(KindTable& t) {
     t["tray"] = tray;
     t["spots"] = spots;
     t["beam"] = beam;
-    t["stream"] = stream;
     t["shadow"] = shadow;
     t["dashes"] = dashes;
 }
