@@ -64,6 +64,7 @@ int runHeadless(const glimmora::CommandLine& cl) {
             monkey.seconds = cl.monkey;
             monkey.startScene = cl.scene;
             monkey.allLevelsOpen = cl.allLevels;
+            monkey.startLevel = cl.level;
             monkey.progress = [](const std::string& line) {
                 std::fprintf(stderr, "%s\n", line.c_str());
             };

@@ -194,6 +194,12 @@ TEST(Program, BadOptionsAreRefusedWithStatusTwo) {
         "--headless --monkey 10 --no-launch",
         "--headless --monkey 10 --scene NoSuchRoom",
         "--monkey 10",
+        "--headless --monkey 10 --level 0",
+        "--headless --monkey 10 --level 21",
+        "--headless --monkey 10 --level 3-4",
+        "--headless --monkey 10 --level",
+        "--headless --monkey 10 --level 3 --scene Hall",
+        "--headless --repl --level 3",
         "--headless --repl --options bogus",
         "--headless --repl --options relaxed,,tap",
         "--headless --repl --options Relaxed",
@@ -230,16 +236,28 @@ TEST(Program, TheMonkeyPlaysItsTimeAndReportsInOneLine) {
     EXPECT_NE(run.err.find(" s of 61 s played, in "), std::string::npos) << run.err;
 }
 
+TEST(Program, TheMonkeyStartsInTheHallOfTheLevelGiven) {
+    TempFolder data;
+    const ProgramRun run = runProgram(
+        data, "--headless --monkey 2 --all-levels --level 14 --data '" + data.path() + "'");
+    EXPECT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(run.lines.size(), 1u);
+    const json report = json::parse(run.lines[0], nullptr, false);
+    ASSERT_TRUE(report.is_object()) << run.lines[0];
+    EXPECT_EQ(report["halls"], json({{"14", 1}})) << report.dump(1);
+    EXPECT_EQ(report["store"]["SkipBtnTrue"], 1) << report.dump(1);
+}
+
 TEST(Program, HelpDescribesTheOptions) {
     TempFolder folder;
     const ProgramRun run = runProgram(folder, "--help");
     EXPECT_EQ(run.status, 0);
     std::string all;
     for (const auto& l : run.lines) all += l + "\n";
-    for (const char* option : {"--headless", "--script", "--repl", "--window", "--data", "--assets",
-                               "--seed", "--device-lang", "--no-launch", "--tilt-keys", "--scene",
-                               "--autoplay", "--demo", "--monkey", "--version", "--options",
-                               "--think"})
+    for (const char* option :
+         {"--headless", "--script", "--repl", "--window", "--data", "--assets", "--seed",
+          "--device-lang", "--no-launch", "--tilt-keys", "--scene", "--autoplay", "--demo",
+          "--monkey", "--version", "--options", "--think", "--all-levels", "--level"})
         EXPECT_NE(all.find(option), std::string::npos) << option;
 }
 
@@ -456,10 +474,8 @@ TEST(Program, AutoplayWithABadTmpdirPlaysInAFolderUnderTmp) {
         std::string tmpdir;
         bool said;
     };
-    const Case cases[] = {{file, true},
-                          {scratch.path() + "missing", true},
-                          {"relative", true},
-                          {"", false}};
+    const Case cases[] = {
+        {file, true}, {scratch.path() + "missing", true}, {"relative", true}, {"", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tmpdir);
         const ProgramRun run = runProgram(scratch, "--headless --autoplay 1 --no-pictures", "",
@@ -470,7 +486,8 @@ TEST(Program, AutoplayWithABadTmpdirPlaysInAFolderUnderTmp) {
             if (line.rfind("autoplay: saved progress in ", 0) == 0) folder = line.substr(28);
         EXPECT_EQ(folder.rfind("/tmp/glimmora-autoplay-", 0), 0u) << folder;
         EXPECT_TRUE(std::filesystem::exists(folder + "settings.json")) << folder;
-        EXPECT_EQ(run.err.find("TMPDIR '" + c.tmpdir + "' is not an absolute path to a folder; "
+        EXPECT_EQ(run.err.find("TMPDIR '" + c.tmpdir +
+                               "' is not an absolute path to a folder; "
                                "using /tmp") != std::string::npos,
                   c.said)
             << run.err;

@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
 #include "driver/driver_test_support.h"
+#include "launch/scene_registry.h"
 #include "main/monkey/monkey.h"
 #include "platform/core/layer.h"
 #include "platform/director/director.h"
@@ -144,6 +146,41 @@ TEST(Monkey, ScenesPushedWithoutEndAreSaid) {
     for (const std::string& p : report.problems)
         said |= p.find("the scene stack grew to") != std::string::npos;
     EXPECT_TRUE(said) << ::testing::PrintToString(report.problems);
+}
+
+// A room pushed by hand, as the hall pushes one: reported with its treatment over a hall, not
+// over another scene.
+TEST(Monkey, RoomsOpenedOverAHallAreReportedByTreatment) {
+    struct Case {
+        const char* under;  // the scene the room is pushed over
+        int startLevel;
+        const char* startScene;
+        std::map<std::string, int> rooms;
+    };
+    const Case cases[] = {{"Hall", 1, "", {{"SpaView 2", 1}}},
+                          {"LevelScreen", 0, "LevelScreen", {}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.under);
+        TempFolder folder;
+        MonkeyOptions monkey;
+        monkey.seconds = 6;
+        monkey.allLevelsOpen = true;
+        monkey.startLevel = c.startLevel;
+        monkey.startScene = c.startScene;
+        bool pushed = false;
+        monkey.betweenMoves = [&](Driver& d, double time) {
+            eng::Director& director = d.engine().director();
+            if (pushed || time < 1 || director.getSceneStack().size() != 1 ||
+                std::string(director.getCurrentScene()->layerClassName()) != c.under)
+                return;
+            ok(d, "global WhichSpaLevel 2");
+            director.pushScene(sceneFactory("SpaView")());
+            pushed = true;
+        };
+        const MonkeyReport report = runMonkey(optionsIn(folder), monkey);
+        ASSERT_TRUE(pushed);
+        EXPECT_EQ(report.rooms, c.rooms) << report.toJson().dump(1);
+    }
 }
 
 TEST(Monkey, TheSameSeedPlaysTheSameRun) {

@@ -7,9 +7,12 @@
 // docs/robustness.md).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -75,10 +78,10 @@ TEST_P(Soak, TheMonkeyPlaysWithoutAFault) {
     if (!c.startScene.empty()) {
         EXPECT_GT(report.scenes.count(c.startScene), 0u) << "it never played " << c.startScene;
     }
-    std::printf("seed %llu: %.0f s of game time, coins %s, scenes %s, halls %s, %d results\n",
+    std::printf("seed %llu: %.0f s of game time, coins %s, scenes %s, halls %s, results %s\n",
                 static_cast<unsigned long long>(options.seed), report.time,
                 summary["coinChanges"].dump().c_str(), summary["scenes"].dump().c_str(),
-                summary["halls"].dump().c_str(), report.resultPopups);
+                summary["halls"].dump().c_str(), summary["resultPopups"].dump().c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(Monkey, Soak, ::testing::ValuesIn(soakCases()),
@@ -98,8 +101,50 @@ TEST(Monkey, WithEveryLevelOpenItPlaysLaterLevelsToTheirResult) {
     EXPECT_TRUE(report.ok()) << summary.dump(1);
     ASSERT_FALSE(report.halls.empty()) << summary.dump(1);
     EXPECT_GT(report.halls.rbegin()->first, 1) << summary["halls"].dump();
-    EXPECT_GE(report.resultPopups, 1) << summary.dump(1);
+    EXPECT_FALSE(report.resultPopups.empty()) << summary.dump(1);
     EXPECT_EQ(report.store["EnableLevel"], 20) << report.store.dump();
+}
+
+// Started with every level open, the monkey reaches every room (the spa in both treatments, the
+// mixer, the pimple room), the pause popup and the result popup, won and lost. Runs start in
+// turn in the hall of the first level (quick to win or lose) and of a later one (all four
+// tools), each with a seed of its own, until everything was reached: about seven runs on
+// average over other seeds (GLIMMORA_SOAK_SEED_BASE), five today; the rest of the table is
+// the margin that keeps the test passing when the runs change with the game.
+TEST(Monkey, WithEveryLevelOpenItReachesEveryRoomAndPopup) {
+    constexpr int kStartLevels[] = {1,  12, 1,  16, 1,  10, 1,  14, 1,  18, 1,  11, 1,  15, 1,
+                                    19, 1,  13, 1,  17, 1,  20, 1,  12, 1,  16, 1,  10, 1,  14};
+    const std::vector<std::string> kToReach = {
+        "SpaView 1", "SpaView 2", "MixerView", "PimpleView", "pause popup", "won", "lost"};
+    std::set<std::string> reached;
+    std::map<int, int> halls;
+    int runs = 0;
+    for (int startLevel : kStartLevels) {
+        TempFolder folder;
+        DriverOptions options = optionsIn(folder);
+        options.seed = 100 + static_cast<uint64_t>(runs++) + seedBase();
+        MonkeyOptions monkey;
+        monkey.seconds = soakSeconds();
+        monkey.allLevelsOpen = true;
+        monkey.startLevel = startLevel;
+        const MonkeyReport report = runMonkey(options, monkey);
+        const nlohmann::json summary = report.toJson();
+        EXPECT_TRUE(report.ok()) << summary.dump(1);
+        for (const auto& [room, count] : report.rooms) reached.insert(room);
+        if (report.pausePopups > 0) reached.insert("pause popup");
+        for (const auto& [result, count] : report.resultPopups) reached.insert(result);
+        for (const auto& [level, count] : report.halls) halls[level] += count;
+        std::printf("seed %llu from level %d: rooms %s, %d pause popups, results %s, halls %s\n",
+                    static_cast<unsigned long long>(options.seed), startLevel,
+                    summary["rooms"].dump().c_str(), report.pausePopups,
+                    summary["resultPopups"].dump().c_str(), summary["halls"].dump().c_str());
+        if (std::all_of(kToReach.begin(), kToReach.end(),
+                        [&](const std::string& what) { return reached.count(what) > 0; }))
+            break;
+    }
+    std::printf("%d runs, halls of %zu levels\n", runs, halls.size());
+    for (const std::string& what : kToReach)
+        EXPECT_TRUE(reached.count(what)) << what << " was never reached in " << runs << " runs";
 }
 
 }  // namespace

@@ -68,8 +68,10 @@ std::string usageText() {
            "  --repl              read commands from standard input until end of input or quit\n"
            "  --monkey SECONDS    play SECONDS of game time with random moves, watching for\n"
            "                      faults; one JSON report line (exit 1 when a fault was seen)\n"
-           "  --all-levels        with --monkey: every level open and 1000 coins first, so the\n"
-           "                      monkey plays every level, room and popup\n"
+           "  --all-levels        with --monkey: every level open, 1000 coins and the rooms'\n"
+           "                      skip button first, so the monkey plays every level, room and\n"
+           "                      popup\n"
+           "  --level N           with --monkey: start in the hall of level N (1 to 20)\n"
            "  --window WxH        window size in pixels given to the launch (default 768x1024)\n"
            "  --data DIR          writable folder: settings store, screenshots\n"
            "                      (default $XDG_DATA_HOME/glimmora or ~/.local/share/glimmora)\n"
@@ -188,6 +190,14 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
             cl.monkey = *seconds;
         } else if (name == "--all-levels") {
             cl.allLevels = true;
+        } else if (name == "--level") {
+            if (!value(v)) return std::nullopt;
+            int first = 0, last = 0;
+            if (!parseLevels(v, first, last) || first != last) {
+                error = "--level needs a level from 1 to 20: '" + v + "'";
+                return std::nullopt;
+            }
+            cl.level = first;
         } else if (name == "--window") {
             if (!value(v)) return std::nullopt;
             if (!parseWindow(v, cl.driver.windowWidth, cl.driver.windowHeight)) {
@@ -268,6 +278,10 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
     }
     if (cl.allLevels && cl.monkey == 0) {
         error = "--all-levels is for --monkey";
+        return std::nullopt;
+    }
+    if (cl.level > 0 && (cl.monkey == 0 || !cl.scene.empty())) {
+        error = "--level is for --monkey, without --scene (the monkey starts in that hall)";
         return std::nullopt;
     }
     if (cl.monkey > 0 && !cl.driver.launch) {

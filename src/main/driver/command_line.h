@@ -18,6 +18,7 @@ struct CommandLine {
     double monkey = 0;       // seconds of game time for the monkey player; 0: none
     bool allLevels = false;  // the monkey starts with every level open and coins to spend
     std::string scene;       // the window opens at this scene's layer class; empty: the splash
+    int level = 0;           // the monkey starts in this level's hall; 0: at the scene or splash
     // The game plays itself over a range of levels: headless (--autoplay) or in the window
     // (--demo).
     bool showFrameRate = false;  // the window shows its frames per second from the start

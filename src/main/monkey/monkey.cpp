@@ -42,7 +42,12 @@ class Run {
     }
 
     MonkeyReport play() {
-        if (!options_.startScene.empty()) send("scene " + options_.startScene);
+        if (options_.startLevel > 0) {
+            send("global SelectedLevel " + std::to_string(options_.startLevel));
+            send("scene Hall");
+        } else if (!options_.startScene.empty()) {
+            send("scene " + options_.startScene);
+        }
         MonkeyHand hand(
             *driver_, random_, [this](const std::string& c) { send(c); }, [this] { frame(); });
         double nextProgress = 60;
@@ -72,6 +77,7 @@ class Run {
                                std::max(store.getIntegerForKey(kEnableLevel.name), kLastLevel));
         store.setIntegerForKey(kCoinCollect.name,
                                std::max(store.getIntegerForKey(kCoinCollect.name), kMonkeyCoins));
+        store.setIntegerForKey(kSkipBtnTrue.name, 1);
         store.flushNow();
         driver->execute("launch");
         return driver;
@@ -119,7 +125,12 @@ class Run {
         eng::Scene* running = director.getCurrentScene();
         const std::string runningClass = running ? running->layerClassName() : "";
         if (running) ++report_.scenes[runningClass];
-        watchHall(runningClass);
+        const bool entered = runningClass != lastClass_;
+        lastClass_ = runningClass;
+        if (entered && stack.size() == 2 && stack[0] &&
+            std::string(stack[0]->layerClassName()) == "Hall")
+            watchPushed(runningClass);
+        watchHall(runningClass, entered);
 
         if (director.isInTransition()) {
             if (++transitionFrames_ > kMaxTransitionSeconds * 60)
@@ -140,11 +151,22 @@ class Run {
         if (!lost.empty()) problem(lost);
     }
 
-    // Which levels' halls were played and whether each came to its result popup: read from
-    // the hall's own fields when one opens and once a second while it runs.
-    void watchHall(const std::string& runningClass) {
-        const bool entered = runningClass == "Hall" && lastClass_ != "Hall";
-        lastClass_ = runningClass;
+    // A room or the pause popup come on stage over a hall; the spa says which of its two
+    // treatments it plays.
+    void watchPushed(const std::string& runningClass) {
+        if (runningClass == "Pause_Popup") {
+            ++report_.pausePopups;
+        } else if (runningClass == "SpaView") {
+            const nlohmann::json mode = driver_->state()["globals"]["WhichSpaLevel"];
+            ++report_.rooms["SpaView " + (mode.is_number_integer() ? mode.dump() : "?")];
+        } else if (runningClass == "MixerView" || runningClass == "PimpleView") {
+            ++report_.rooms[runningClass];
+        }
+    }
+
+    // Which levels' halls were played and whether each came to its result popup, won or lost:
+    // read from the hall's own fields when one opens and once a second while it runs.
+    void watchHall(const std::string& runningClass, bool entered) {
         if (runningClass != "Hall") return;
         if (!entered && ++hallFrames_ % 60 != 0) return;
         const nlohmann::json hall = driver_->state()["layers"]["Hall"];
@@ -156,7 +178,7 @@ class Run {
         const nlohmann::json result = hall.value("resultLayer", nlohmann::json());
         if (!resultSeen_ && result.is_array() && !result.empty() && !result[0].is_null()) {
             resultSeen_ = true;
-            ++report_.resultPopups;
+            ++report_.resultPopups[hall.value("levelWon", false) ? "won" : "lost"];
         }
     }
 
@@ -221,6 +243,8 @@ nlohmann::json MonkeyReport::toJson() const {
             {"deepestStack", deepestStack},
             {"coinChanges", coins},
             {"halls", hallsByLevel},
+            {"rooms", rooms},
+            {"pausePopups", pausePopups},
             {"resultPopups", resultPopups},
             {"problems", problems},
             {"store", store}};

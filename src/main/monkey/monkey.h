@@ -21,9 +21,10 @@ class Driver;
 struct MonkeyOptions {
     double seconds = 60;     // game time to play
     std::string startScene;  // a scene class to open right after the launch; empty: the splash
-    // Before the launch, every level open and at least kMonkeyCoins coins (what a seasoned
-    // player has), so that the random play reaches every level, room, skip and popup: on a
-    // fresh install it never wins level 1.
+    int startLevel = 0;      // 1..20: open that level's hall right after the launch instead
+    // Before the launch, every level open, at least kMonkeyCoins coins and the rooms' skip
+    // button shown (what a seasoned player has), so that the random play reaches every level,
+    // room, skip and popup: on a fresh install it never wins level 1.
     bool allLevelsOpen = false;
     // Called between moves with the game time; tools and tests may act on the game there.
     std::function<void(Driver&, double time)> betweenMoves;
@@ -41,9 +42,13 @@ struct MonkeyReport {
     size_t deepestStack = 0;                 // the most scenes on the stack at once
     std::map<int32_t, int> coinChanges;      // changes of "CoinCollect" seen, by amount
     std::map<int, int> halls;                // halls opened, by level
-    int resultPopups = 0;                    // halls that came to their result popup
-    std::vector<std::string> problems;       // what went wrong, with the game time
-    nlohmann::json store;                    // the settings file as read back at the end
+    // Rooms entered from a hall, by room: "SpaView 1" (the facial), "SpaView 2" (bubble and
+    // steam), "MixerView", "PimpleView".
+    std::map<std::string, int> rooms;
+    int pausePopups = 0;                      // pause popups opened over a hall
+    std::map<std::string, int> resultPopups;  // halls that came to their result, "won"/"lost"
+    std::vector<std::string> problems;        // what went wrong, with the game time
+    nlohmann::json store;                     // the settings file as read back at the end
 
     bool ok() const { return problems.empty(); }
     nlohmann::json toJson() const;

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "main/driver/driver.h"
 #include "platform/core/node.h"
@@ -28,6 +29,10 @@ constexpr double kButtonWeight = 6, kNamedWeight = 6, kMovingWeight = 4, kSkelet
 constexpr double kPlainWeight = 1;
 constexpr double kBackdropWeight = 0.3;  // nodes covering half the screen or more
 constexpr int kSecondFingers = 3;        // ids 1 to 3 for the other finger
+// How often a drag, or the holding finger of two, is one a child makes in the hall.
+constexpr double kChildsShare = 0.6;
+constexpr double kRewardShare = 0.5;  // how often a tap goes for a reward the hall shows
+constexpr double kPauseShare = 0.3;   // how often a second finger's button is the pause
 
 std::string fixed(double v) {
     char text[32];
@@ -59,9 +64,9 @@ bool imageNamed(const json& node, std::initializer_list<const char*> words) {
 }
 
 // Sprites that the game handles as buttons itself (the rooms' skip and done, a customer's
-// collect icon) have images named so.
+// collect icon, the main screen's play, the result's replay) have images named so.
 bool looksLikeAButton(const json& node) {
-    return imageNamed(node, {"btn", "Btn", "Button", "Done"});
+    return imageNamed(node, {"btn", "Btn", "Button", "Done", "play"});
 }
 
 eng::Rect boxOf(const json& node) {
@@ -93,7 +98,7 @@ const std::vector<MonkeyHand::Move>& MonkeyHand::moves() {
         {"drag", 25, &MonkeyHand::drag},
         {"wander", 10, &MonkeyHand::wander},
         {"two-fingers", 6, &MonkeyHand::twoFingers},
-        {"back", 3, &MonkeyHand::back},
+        {"back", 1, &MonkeyHand::back},
         {"tilt", 6, &MonkeyHand::tilt},
         {"background", 2, &MonkeyHand::lifecycle},
         {"surface", 1, &MonkeyHand::surface},
@@ -216,30 +221,27 @@ eng::Vec2 MonkeyHand::somewhere() {
     return pointOn(targets_.back());
 }
 
-// A button for a second finger: the pause (the hall's "Levelpause.png") half the time.
+// A button for a second finger, now and then the pause (the hall's "Levelpause.png"); where
+// there is none, anything.
 eng::Vec2 MonkeyHand::aButton() {
     std::vector<const Target*> buttons, pauses;
     for (const Target& t : targets_) {
         if (t.button) buttons.push_back(&t);
         if (t.pause) pauses.push_back(&t);
     }
-    if (!pauses.empty() && (buttons.empty() || random_.uniformReal() < 0.5)) buttons = pauses;
+    if (!pauses.empty() && random_.uniformReal() < kPauseShare) buttons = pauses;
     if (buttons.empty()) return somewhere();
     return pointOn(*buttons[static_cast<size_t>(between(0, int(buttons.size()) - 1))]);
 }
 
-// A node of the field given, or of a field picked at random (each field alike, however many
-// nodes it names) when field is empty or names nothing shown.
-eng::Vec2 MonkeyHand::somethingNamed(const std::string& field) {
+// A node of a field picked at random (each field alike, however many nodes it names).
+eng::Vec2 MonkeyHand::somethingNamed() {
     std::map<std::string, std::vector<const Target*>> byField;
     for (const Target& t : targets_)
         if (!t.field.empty()) byField[t.field].push_back(&t);
     if (byField.empty()) return somewhere();
-    auto it = byField.find(field);
-    if (it == byField.end()) {
-        it = byField.begin();
-        std::advance(it, between(0, int(byField.size()) - 1));
-    }
+    auto it = byField.begin();
+    std::advance(it, between(0, int(byField.size()) - 1));
     const std::vector<const Target*>& list = it->second;
     return pointOn(*list[static_cast<size_t>(between(0, int(list.size()) - 1))]);
 }
@@ -267,7 +269,11 @@ void MonkeyHand::slide(eng::Vec2& at, eng::Vec2 to, int steps, int finger) {
 }
 
 void MonkeyHand::tap() {
-    const eng::Vec2 p = somewhere();
+    // In the hall a child taps the rewards shown now and then.
+    std::optional<eng::Vec2> reward;
+    if (random_.uniformReal() < kRewardShare)
+        reward = hallAim_.reward(driver_.engine().director(), random_);
+    const eng::Vec2 p = reward ? *reward : somewhere();
     touch("down", p, 0);
     frames(between(1, 6));
     touch("up", p, 0);
@@ -275,24 +281,22 @@ void MonkeyHand::tap() {
 }
 
 void MonkeyHand::drag() {
-    // Most drags take something a layer names onto something else one names, most of those
-    // the level's own gestures: a customer to a station, a tool onto a customer.
-    static constexpr struct {
-        const char* from;
-        const char* to;
-    } kGestures[] = {{"customerFigure", "stationChair"}, {"toolSprite", "customerFigure"}};
+    // Most drags take something shown onto something else, most of them where a child drags
+    // in the hall (a customer onto a free station, a tool onto a seated customer) when the
+    // hall offers one; the rest a node a layer names onto another, or anything anywhere.
     eng::Vec2 at, to;
     const double pick = random_.uniformReal();
-    if (pick < 0.4) {
+    std::optional<ChildsDrag> childs;
+    if (pick < kChildsShare) childs = hallAim_.drag(driver_.engine().director(), random_);
+    if (childs) {
+        at = childs->from;
+        to = childs->to;
+    } else if (pick < (1 + kChildsShare) / 2) {
+        at = somethingNamed();
+        to = somethingNamed();
+    } else {
         at = somewhere();
         to = somewhere();
-    } else if (pick < 0.6) {
-        at = somethingNamed("");
-        to = somethingNamed("");
-    } else {
-        const auto& g = kGestures[static_cast<size_t>(between(0, int(std::size(kGestures)) - 1))];
-        at = somethingNamed(g.from);
-        to = somethingNamed(g.to);
     }
     touch("down", at, 0);
     frame_();
@@ -307,9 +311,7 @@ void MonkeyHand::wander() {
     frame_();
     for (int leg = between(2, 6); leg > 0; --leg) {
         const double pick = random_.uniformReal();
-        const eng::Vec2 to = pick < 0.4   ? somewhere()
-                             : pick < 0.7 ? somethingNamed("")
-                                          : anywhere();
+        const eng::Vec2 to = pick < 0.4 ? somewhere() : pick < 0.7 ? somethingNamed() : anywhere();
         slide(at, to, between(2, 30), 0);
         if (random_.uniformReal() < 0.3) frames(between(1, 30));  // holds still a while
     }
@@ -318,10 +320,15 @@ void MonkeyHand::wander() {
 }
 
 void MonkeyHand::twoFingers() {
-    // One finger holds (a tool, a customer) while the other taps a button (the pause) or
-    // drags; they lift in either order.
+    // One finger holds (a tool, a customer; in the hall often on a child's drag) while the
+    // other taps a button (the pause) or drags; they lift in either order.
     const int other = between(1, kSecondFingers);
-    eng::Vec2 first = random_.uniformReal() < 0.5 ? somethingNamed("") : somewhere();
+    std::optional<ChildsDrag> childs;
+    if (random_.uniformReal() < kChildsShare)
+        childs = hallAim_.drag(driver_.engine().director(), random_);
+    eng::Vec2 first = childs                        ? childs->from
+                      : random_.uniformReal() < 0.5 ? somethingNamed()
+                                                    : somewhere();
     touch("down", first, 0);
     frames(between(1, 10));
     if (random_.uniformReal() < 0.5) {
@@ -330,12 +337,12 @@ void MonkeyHand::twoFingers() {
         frames(between(1, 4));
         touch("up", p, other);
         frame_();
-        slide(first, somewhere(), between(1, 20), 0);
+        slide(first, childs ? childs->to : somewhere(), between(1, 20), 0);
     } else {
         eng::Vec2 second = somewhere();
         touch("down", second, other);
         frame_();
-        const eng::Vec2 to1 = somewhere(), to2 = somewhere();
+        const eng::Vec2 to1 = childs ? childs->to : somewhere(), to2 = somewhere();
         for (int steps = between(2, 30), i = 1; i <= steps; ++i) {
             const float f = 1.f / static_cast<float>(steps - i + 1);
             first = {first.x + (to1.x - first.x) * f, first.y + (to1.y - first.y) * f};

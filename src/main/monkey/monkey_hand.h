@@ -1,14 +1,16 @@
 // The monkey player's hand: random moves a child or a phone makes (taps, drags, wandering
 // drags, two fingers, back presses, tilts, trips to the background, a re-created surface,
 // screenshots, Java callbacks), sent as driver commands. It aims at what the scene shows: at
-// buttons and at the nodes the scene's layers name (customers, tools, stations) more often than
-// at bare background, so that it gets through the menus into the levels and their rooms.
+// buttons and at the nodes the scene's layers name more often than at bare background, so that
+// it gets through the menus into the levels; in the hall many of its drags and some taps go
+// where a child's would (monkey_aim.h), so that it gets into the rooms and to the results.
 #pragma once
 
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "main/monkey/monkey_aim.h"
 #include "platform/core/types.h"
 
 namespace eng {
@@ -55,7 +57,7 @@ class MonkeyHand {
     eng::Vec2 anywhere();
     eng::Vec2 somewhere();
     eng::Vec2 aButton();
-    eng::Vec2 somethingNamed(const std::string& field);
+    eng::Vec2 somethingNamed();
     eng::Vec2 pointOn(const Target& t);
     int between(int lo, int hi);
     void frames(int n);
@@ -78,6 +80,7 @@ class MonkeyHand {
     eng::Random& random_;
     std::function<void(const std::string&)> send_;
     std::function<void()> frame_;
+    HallAim hallAim_;
     std::vector<Target> targets_;
     std::vector<std::string> layers_;
     double totalWeight_ = 0;
