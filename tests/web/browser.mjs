@@ -167,7 +167,8 @@ export class Browser {
     // Chromium's sandbox refuses to run as root; as anyone else it stays on.
     if (process.getuid && process.getuid() === 0) args.unshift('--no-sandbox');
     const chromium = process.env.GLIMMORA_CHROMIUM || 'chromium';
-    const child = spawn(chromium, args, { stdio: ['ignore', 'ignore', 'pipe'] });
+    // In a process group of its own, so that a test can kill the whole browser at once.
+    const child = spawn(chromium, args, { stdio: ['ignore', 'ignore', 'pipe'], detached: true });
     const m = await lineOf(child.stderr, /DevTools listening on (ws:\/\/[^\s]+)/, 'Chromium', child);
     child.stderr.resume();
     const b = new Browser(child, m[1], dir, ownProfile);
@@ -229,6 +230,26 @@ export class Browser {
     await this.exited;
     if (this.ownProfile && !keepProfile) rmSync(this.profile, { recursive: true, force: true });
   }
+
+  // Kills every process of the browser at once, as a crash or a power cut would end it, and
+  // waits until none is left: the profile is then as the last of them left it.
+  async kill() {
+    this.session.close();
+    try {
+      process.kill(-this.child.pid, 'SIGKILL');
+    } catch {
+      // Already gone.
+    }
+    await this.exited;
+    for (;;) {
+      try {
+        process.kill(-this.child.pid, 0);
+      } catch {
+        return; // no process of the group is left
+      }
+      await new Promise((r) => setTimeout(r, 20));
+    }
+  }
 }
 
 // ---- the page's own answers ----
@@ -236,6 +257,48 @@ export class Browser {
 // The page's query ("state", "nodes ...") as an object.
 export function query(tab, question) {
   return tab.evaluate(`window.glimmora && glimmora.started && glimmora.query(${JSON.stringify(question)})`);
+}
+
+// The game fields of the layers on stage, by class (the driver's "layers").
+export async function layers(tab) {
+  const a = await query(tab, 'layers');
+  return a && a.ok ? a.layers : {};
+}
+
+// The shown nodes that match the driver's filters (an empty list before the game runs).
+export async function nodes(tab, filters) {
+  const a = await query(tab, `nodes ${filters} shown=true`);
+  return a && a.ok ? a.nodes : [];
+}
+
+// The middle of a node's box on the screen, in design units.
+export function boxCentre(node) {
+  const [x, y, w, h] = node.bbox;
+  return { x: x + w / 2, y: y + h / 2 };
+}
+
+// Waits until the game has run `count` frames more than now.
+export async function framesPass(tab, count) {
+  const start = await frameNow(tab);
+  await tab.waitFor(`glimmora.query('state').frame >= ${start + count}`, `${count} more frames`);
+}
+
+// A touch event with every finger that is down after it ({ id, x, y } in design units): CDP
+// compares them with the last event's and sends the browser one event per finger that came,
+// moved or went.
+export async function touch(tab, type, fingers) {
+  const touchPoints = [];
+  for (const f of fingers) {
+    const p = await pagePoint(tab, f.x, f.y);
+    touchPoints.push({ x: p.x, y: p.y, id: f.id });
+  }
+  await tab.send('Input.dispatchTouchEvent', { type, touchPoints });
+}
+
+// A key pressed ('keyDown') or let go ('keyUp'), by its DOM key name ('ArrowLeft').
+const kKeyCodes = { Escape: 27, ArrowLeft: 37, ArrowUp: 38, ArrowRight: 39, ArrowDown: 40 };
+export function key(tab, type, name) {
+  return tab.send('Input.dispatchKeyEvent', { type, key: name, code: name, windowsVirtualKeyCode: kKeyCodes[name] });
 }
 
 // Where a design point (origin bottom left, 768 x 1024) is on the page, in CSS pixels.
@@ -277,6 +340,19 @@ export async function nodeCentre(tab, texture) {
   if (!a || !a.ok || a.nodes.length === 0) return null;
   const [x, y] = a.nodes[0].world;
   return { x, y, width: a.nodes[0].bbox[2] };
+}
+
+// Waits until the node with this picture has grown in and stands still: the same place and a
+// width above 0, unchanged between two looks two frames apart (buttons grow in from nothing).
+export async function settledCentre(tab, texture) {
+  let last = null;
+  for (;;) {
+    const c = await nodeCentre(tab, texture);
+    if (c && last && c.width > 0 && c.width === last.width && c.x === last.x && c.y === last.y)
+      return c;
+    last = c;
+    await framesPass(tab, 2);
+  }
 }
 
 // Waits until the scene on stage is `layer` and no transition runs.
