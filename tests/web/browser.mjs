@@ -1,7 +1,7 @@
 // Headless Chromium driven over the DevTools protocol, and the page's local server: what the
 // page tests and the page measures share. Debian's node-ws is the websocket client.
 import { spawn } from 'node:child_process';
-import { mkdtempSync, rmSync } from 'node:fs';
+import { mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
@@ -139,6 +139,24 @@ export class Session {
   }
 }
 
+// Whether a process of the group still runs (one that has ended but is not yet reaped holds
+// no files any more: it does not count).
+function livingInGroup(group) {
+  for (const pid of readdirSync('/proc')) {
+    if (!/^\d+$/.test(pid)) continue;
+    let stat;
+    try {
+      stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
+    } catch {
+      continue; // gone meanwhile
+    }
+    // pid (name) state ppid pgrp ...: the name may hold spaces and parentheses.
+    const [state, , pgrp] = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+    if (Number(pgrp) === group && state !== 'Z') return true;
+  }
+  return false;
+}
+
 export class Browser {
   // A fresh profile unless one is given (a restart of the browser on the same profile).
   static async launch({ profile, width = 768, height = 1024 } = {}) {
@@ -241,14 +259,7 @@ export class Browser {
       // Already gone.
     }
     await this.exited;
-    for (;;) {
-      try {
-        process.kill(-this.child.pid, 0);
-      } catch {
-        return; // no process of the group is left
-      }
-      await new Promise((r) => setTimeout(r, 20));
-    }
+    while (livingInGroup(this.child.pid)) await new Promise((r) => setTimeout(r, 20));
   }
 }
 
