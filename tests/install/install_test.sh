@@ -34,6 +34,8 @@ done
 if ls -A "$root/$pack_dir" | grep -q '^\.'; then fail "the pack builder's own files were installed"; fi
 zcat "$root/share/man/man6/glimmora.6.gz" | grep -q '^\.TH GLIMMORA "6"' || fail "man page header"
 zcat "$root/share/man/man6/glimmora.6.gz" | grep -q 'autoplay' || fail "man page lacks the options"
+zcat "$root/share/man/man6/glimmora.6.gz" | grep -qF "$pack_dir/" ||
+  fail "man page does not name the pack's place, $pack_dir/"
 # The menu starts the program where the prefix says it is, not where it was staged.
 grep -qx "Exec=$prefix/$games_dir/glimmora" "$root/share/applications/$app_id.desktop" ||
   fail "desktop entry: $(grep Exec= "$root/share/applications/$app_id.desktop")"

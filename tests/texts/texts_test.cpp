@@ -23,6 +23,7 @@
 #include "rooms/spa/spa_view.h"
 #include "texts/contact_sheet.h"
 #include "texts/text_frame.h"
+#include "texts/tour.h"
 
 namespace glimmora::testing {
 namespace {
@@ -60,21 +61,6 @@ const eng::Node* holderOf(const eng::Node& scene, const std::string& texture) {
     return found;
 }
 
-template <class Layer>
-Layer* runningLayer(Driver& d) {
-    for (const eng::NodePtr& child : d.engine().director().getRunningScene()->getChildren())
-        if (auto* layer = dynamic_cast<Layer*>(child.get())) return layer;
-    return nullptr;
-}
-
-void resultPopup(Driver& d, bool won) {
-    ok(d, "scene Hall");
-    Hall* hall = runningLayer<Hall>(d);
-    ASSERT_NE(hall, nullptr);
-    hall->Level_complete_popup(won);
-    ok(d, "wait 0.9");  // grown
-}
-
 template <class Room, class Done>
 void roomDone(Driver& d, const char* scene, Done done, double grow) {
     ok(d, std::string("scene ") + scene);
@@ -82,25 +68,6 @@ void roomDone(Driver& d, const char* scene, Done done, double grow) {
     ASSERT_NE(room, nullptr);
     (room->*done)();
     ok(d, "wait " + std::to_string(grow));
-}
-
-// The completion's burst of stars flies over the popup for a while; the texts are read after.
-constexpr double kBurstOver = 3;
-
-// The reward over the first customer, as the hall shows it after her last treatment: her
-// bubble with its star, the word and the coins (tags 21 to 24 on her figure).
-void hallReward(Driver& d) {
-    ok(d, "scene Hall");
-    ok(d, "wait 8");  // she has walked in and sat down
-    eng::Node* figure = nullptr;
-    std::function<void(eng::Node&)> visit = [&](eng::Node& n) {
-        if (!figure && n.isShown() && n.getChildByTag(23)) figure = &n;
-        for (const eng::NodePtr& c : n.getChildren()) visit(*c);
-    };
-    visit(*d.engine().director().getRunningScene());
-    ASSERT_NE(figure, nullptr) << "no customer in the hall";
-    for (int tag = 21; tag <= 24; ++tag) figure->getChildByTag(tag)->setVisible(true);
-    ok(d, "frames 1");
 }
 
 const Screen kScreens[] = {

@@ -272,15 +272,6 @@ void Canvas::silhouette(const Colour& c) {
     }
 }
 
-void Canvas::mirror() {
-    if (!surface_) return;
-    for (int y = 0; y < height_; ++y) {
-        uint32_t* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface_->pixels) +
-                                                    y * surface_->pitch);
-        std::reverse(row, row + width_);
-    }
-}
-
 bool Canvas::savePng(const std::string& path) const {
     return surface_ && IMG_SavePNG(surface_, path.c_str()) == 0;
 }

@@ -78,8 +78,6 @@ class Canvas {
     void blit(const Canvas& src, int x, int y);
     // Keeps the shape (alpha) and replaces every colour.
     void silhouette(const Colour& c);
-    // Mirror images left to right.
-    void mirror();
 
     bool savePng(const std::string& path) const;
     SDL_Surface* surface() const { return surface_; }

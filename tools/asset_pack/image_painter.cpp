@@ -7,7 +7,6 @@ namespace pack {
 ImagePainter::ImagePainter() {
     addInterfaceKinds(table_);
     addPropKinds(table_);
-    addPortraitKinds(table_);
 }
 
 bool ImagePainter::paint(const ImageSpec& spec, Canvas& canvas, const PaintContext& ctx,
@@ -41,23 +40,6 @@ void drawLabel(Canvas& canvas, const ImageSpec& spec, const PaintContext& ctx, f
     }
     ctx.text.draw(canvas, text, cx, cy, maxWidth, maxHeight, ink, edge,
                   int(spec.number("textsize", float(maxSize))), language);
-}
-
-Vec fromCentre(const Canvas& canvas, float dx, float dy) {
-    return Vec{canvas.width() * 0.5f + dx, canvas.height() * 0.5f - dy};
-}
-
-}  // namespace pack
-
-namespace pack {
-
-Dice::Dice(const std::string& seed) : state_(1469598103934665603ull) {
-    for (unsigned char ch : seed) state_ = (state_ ^ ch) * 1099511628211ull;
-}
-
-float Dice::next() {
-    state_ = state_ * 6364136223846793005ull + 1442695040888963407ull;
-    return float((state_ >> 40) & 0xFFFFFF) / float(0x1000000);
 }
 
 }  // namespace pack

@@ -1,5 +1,4 @@
-// Prop kinds: the nose strip, the tool trays, dirt spots, the laser beam, the cut guide and the
-// shadows of tools.
+// Prop kinds: the tool trays, the cut guide and the shadows of tools.
 #include <cmath>
 
 #include "image_painter.h"
@@ -29,28 +28,6 @@ void roundBox(Canvas& c, float x, float y, float w, float h, float r, const Colo
         [&](float px, float py) { return roundRectDistance(px, py, x, y, w, h, r); }, fill, line);
 }
 
-void tool(Canvas& c, const ImageSpec& s, const PaintContext&) {
-    const float w = float(c.width()), h = float(c.height());
-    const Colour col = s.colour, line = s.colourParam("line", col.darker(0.5f));
-    const std::string shape = s.param("shape");
-    if (shape == "strip") {
-        outlined(
-            c, 2, 2, w - 2, h - 2,
-            [&](float x, float y) {
-                return std::min(
-                    {ellipseDistance(x, y, w * 0.25f, h / 2, w * 0.23f, h * 0.46f),
-                     ellipseDistance(x, y, w * 0.75f, h / 2, w * 0.23f, h * 0.46f),
-                     roundRectDistance(x, y, w * 0.25f, h * 0.3f, w * 0.5f, h * 0.4f, 6)});
-            },
-            col, line, 2);
-    } else {
-        // A shape this tool does not draw (the others are art): a loud placeholder, seen at once.
-        c.roundRect(0, 0, w, h, 6, Colour{255, 0, 255, 255});
-    }
-    // The working end on the other side.
-    if (s.has("mirror")) c.mirror();
-}
-
 // The tool trays along the bottom of the hall and the rooms (the furniture is art).
 void tray(Canvas& c, const ImageSpec& s, const PaintContext&) {
     const float w = float(c.width()), h = float(c.height());
@@ -58,38 +35,6 @@ void tray(Canvas& c, const ImageSpec& s, const PaintContext&) {
     roundBox(c, 2, h * 0.1f, w - 4, h * 0.86f, std::min(h * 0.3f, 40.f), col, line);
     c.roundRect(14, h * 0.22f, w - 28, h * 0.62f, std::min(h * 0.24f, 30.f),
                 col.lighter(0.3f).withAlpha(180));
-}
-
-void spots(Canvas& c, const ImageSpec& s, const PaintContext&) {
-    const float w = float(c.width()), h = float(c.height());
-    Dice dice(s.name);
-    const int count = int(s.number("count", 12));
-    const float size = s.number("size", std::min(w, h) * 0.06f);
-    for (int i = 0; i < count; ++i) {
-        const float x = dice.range(0.1f, 0.9f) * w, y = dice.range(0.1f, 0.9f) * h;
-        const float r = size * dice.range(0.6f, 1.3f);
-        if (s.has("soft")) {
-            c.glow(x, y, r * 3, r * 2.4f, s.colour, 0.8f);
-        } else {
-            c.ellipse(x, y, r, r * 0.9f, s.colour);
-        }
-    }
-}
-
-void beam(Canvas& c, const ImageSpec& s, const PaintContext&) {
-    const float w = float(c.width()), h = float(c.height());
-    // Wide at the left where it lands, narrow at the right where it leaves the device.
-    c.shade(
-        0, 0, w, h,
-        [&](float x, float y) {
-            return polygonDistance(
-                x, y, {{2, h * 0.1f}, {w - 2, h * 0.45f}, {w - 2, h * 0.55f}, {2, h * 0.9f}});
-        },
-        [&](float x, float y) {
-            const float t = 1.f - std::fabs(y - h / 2) / (h * (0.05f + 0.4f * (1 - x / w)));
-            return s.colour.withAlpha(static_cast<uint8_t>(std::clamp(t, 0.f, 1.f) * s.colour.a));
-        });
-    c.glow(w * 0.1f, h / 2, w * 0.1f, h * 0.35f, Colour{255, 255, 255, 200});
 }
 
 void dashes(Canvas& c, const ImageSpec& s, const PaintContext&) {
@@ -114,10 +59,7 @@ void shadow(Canvas& c, const ImageSpec& s, const PaintContext& ctx) {
 }  // namespace
 
 void addPropKinds(KindTable& t) {
-    t["tool"] = tool;
     t["tray"] = tray;
-    t["spots"] = spots;
-    t["beam"] = beam;
     t["shadow"] = shadow;
     t["dashes"] = dashes;
 }
