@@ -93,7 +93,8 @@ class EngineFrame {
         options.writablePath = assets.root();
         options.quietLog = true;
         eng::EngineBackends backends;
-        backends.renderer = eng::sdl::makeSoftwareRenderer({kWidth, kHeight}, true);
+        backends.renderer =
+            eng::sdl::makeSoftwareRenderer({kWidth, kHeight}, true, eng::sdl::Redraw::Everything);
         engine_ = std::make_unique<eng::Engine>(options, std::move(backends));
         auto scene = eng::Scene::create();
         auto bg = eng::Sprite::create("bg.png");

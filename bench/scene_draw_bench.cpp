@@ -1,11 +1,13 @@
 // Drawing the game's busiest moments with the software renderer, against plain SDL2 calls that
 // draw the same quads. The autoplay plays a fresh game to the main screen, the level map, each
-// room mid-treatment and level 20's hall at its fullest; at each of those moments the running
-// scene is drawn by the engine and, in turn in the same run, by a plain program built from what
-// the engine drew: its own textures, one SDL_RenderCopy(Ex) or SDL_RenderGeometry per quad,
-// texture state set only when it changes, opaque images copied without blending, and nothing
-// that a full-screen opaque picture drawn later hides. Budget: the engine's frame costs at most
-// 1.0 times the plain one in every scene.
+// room mid-treatment and level 20's hall at its fullest; from each of those moments on, as the
+// game plays on, every frame is drawn by the engine (only what changed since the frame before)
+// and, in turn in the same run, by a plain program built from what the engine drew: its own
+// textures, one SDL_RenderCopy(Ex) or SDL_RenderGeometry per visible quad, every frame, texture
+// state set only when it changes, opaque images copied without blending, and nothing that a
+// full-screen opaque picture drawn later hides. Budgets: the engine's frame costs at most 0.5
+// times the plain one in every scene, and a frame where nothing changed (the last one drawn
+// again) under 0.02 times.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
@@ -33,8 +35,9 @@
 namespace {
 
 constexpr int kWidth = 768, kHeight = 1024;
-constexpr double kBudget = 1.0;  // engine frame / plain SDL frame
-constexpr int kRounds = 200;     // frames of each, in turn, at each moment
+constexpr double kBudget = 0.5;        // engine frame / plain SDL frame, the game playing on
+constexpr double kStillBudget = 0.02;  // the same for a frame where nothing changed
+constexpr int kRounds = 200;           // frames of each, in turn, from each moment on
 
 // What the engine asked its renderer to draw, in order.
 struct Draw {
@@ -92,10 +95,14 @@ eng::Vec2 toPixels(const eng::AffineTransform& toWorld, eng::Vec2 p) {
 // A plain SDL program drawing the recorded quads.
 class PlainScene {
   public:
-    PlainScene(const std::vector<Draw>& draws, const std::string& assets) : assets_(assets) {
+    explicit PlainScene(const std::string& assets) : assets_(assets) {
         surface_ = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
         renderer_ = SDL_CreateSoftwareRenderer(surface_);
         fonts_ = eng::sdl::FontLibrary::shared();
+    }
+    // The quads of a frame (its textures made once, when first seen).
+    void set(const std::vector<Draw>& draws) {
+        quads_.clear();
         for (const Draw& d : draws) {
             Quad q;
             if (!prepare(d, q)) continue;
@@ -169,9 +176,12 @@ class PlainScene {
         bool coversScreen = false;
     };
 
-    Tex* texture(const std::string& key, SDL_Surface* owned) {
+    // The texture made once per key: load runs only the first time.
+    template <class Load>
+    Tex* texture(const std::string& key, Load load) {
         auto it = textures_.find(key);
         if (it != textures_.end()) return &it->second;
+        SDL_Surface* owned = load();
         if (!owned) return nullptr;
         Tex t;
         SDL_Surface* argb = SDL_ConvertSurfaceFormat(owned, SDL_PIXELFORMAT_ARGB8888, 0);
@@ -216,13 +226,15 @@ class PlainScene {
         }
         if (d.params.opacity == 0) return false;  // nothing to see
         if (d.kind == Draw::Text) {
-            TTF_Font* font = fonts_->font(d.font, d.fontSize, d.text);
-            q.tex = texture("text:" + d.font + std::to_string(d.fontSize) + d.text,
-                            font ? TTF_RenderUTF8_Blended_Wrapped(font, d.text.c_str(),
-                                                                  SDL_Color{255, 255, 255, 255}, 0)
-                                 : nullptr);
+            q.tex = texture("text:" + d.font + std::to_string(d.fontSize) + d.text, [&] {
+                TTF_Font* font = fonts_->font(d.font, d.fontSize, d.text);
+                return font ? TTF_RenderUTF8_Blended_Wrapped(font, d.text.c_str(),
+                                                             SDL_Color{255, 255, 255, 255}, 0)
+                            : nullptr;
+            });
         } else {
-            q.tex = texture(d.texture->name, IMG_Load((assets_ + d.texture->name).c_str()));
+            q.tex = texture(d.texture->name,
+                            [&] { return IMG_Load((assets_ + d.texture->name).c_str()); });
         }
         if (!q.tex) return false;
         const Tex& t = *q.tex;
@@ -294,8 +306,10 @@ class PlainScene {
 };
 
 struct Moment {
-    double engineMs = 0, plainMs = 0;
+    int frames = 0;  // timed, after the first
+    double engineMs = 0, plainMs = 0, stillMs = 0;
     size_t engineDraws = 0, plainQuads = 0;
+    double redrawnShare = 0;  // of the output, on average
 };
 
 // The moments the autoplay keeps pictures of, as the scenes to judge.
@@ -325,66 +339,124 @@ void BusiestScenesVsPlainSdl(benchmark::State& state) {
         engine.store().setIntegerForKey("EnableLevel", 20);
         driver.execute("launch");
         // The engine's drawing: a software renderer of its own that draws every frame it is
-        // given, the headless one drawing nothing.
+        // given (only what changed), the headless one drawing nothing.
         std::unique_ptr<eng::Renderer> drawer =
-            eng::sdl::makeSoftwareRenderer({kWidth, kHeight}, true);
-        const std::string assets = driver.options().assetRoot;
+            eng::sdl::makeSoftwareRenderer({kWidth, kHeight}, true, eng::sdl::Redraw::WhatChanged);
+        PlainScene plain(driver.options().assetRoot);
         using Clock = std::chrono::steady_clock;
+        const auto ms = [](Clock::time_point a, Clock::time_point b) {
+            return std::chrono::duration<double>(b - a).count() * 1e3;
+        };
+        // The moment being measured: its scene, and the frames so far.
+        std::string measured;
+        eng::Scene* running = nullptr;
+        Moment m;
+        bool warm = false;
+        auto engineFrame = [&] {
+            drawer->beginFrame();
+            eng::visitTree(*running, *drawer);
+            drawer->endFrame();
+        };
+        auto finish = [&] {
+            if (measured.empty()) return;
+            std::fprintf(stderr, "%s: %d frames\n", measured.c_str(), m.frames);
+            if (m.frames > 0) {
+                // The last frame once more: nothing changed.
+                constexpr int kStill = 20;
+                const auto t0 = Clock::now();
+                for (int i = 0; i < kStill; ++i) engineFrame();
+                m.stillMs = ms(t0, Clock::now()) / kStill;
+                m.engineMs /= m.frames;
+                m.plainMs /= m.frames;
+                m.redrawnShare /= m.frames;
+                moments[measured] = m;
+            }
+            measured.clear();
+        };
+        auto measure = [&] {
+            Recorder recorder;
+            eng::visitTree(*running, recorder);
+            plain.set(recorder.draws);  // its textures made here, untimed
+            const auto t0 = Clock::now();
+            engineFrame();
+            const auto t1 = Clock::now();
+            plain.frame();
+            const auto t2 = Clock::now();
+            // The moment's first frame is drawn whole (and decodes the images): not counted.
+            if (!warm) {
+                warm = true;
+                m.engineDraws = recorder.draws.size();
+                m.plainQuads = plain.quads();
+                return;
+            }
+            ++m.frames;
+            m.engineMs += ms(t0, t1);
+            m.plainMs += ms(t1, t2);
+            m.redrawnShare +=
+                double(eng::sdl::lastRedrawOf(*drawer).pixels) / (double(kWidth) * kHeight);
+            if (m.frames >= kRounds) finish();
+        };
         glimmora::autoplay::AutoplayOptions ao;
         ao.first = ao.last = 20;
         ao.pictures = folder.root() + "pictures/";
         ao.snapshot = [&](const std::string& path) -> std::string {
             const std::string scene = sceneOf(path);
-            eng::Scene* running = engine.director().getRunningScene();
-            if (scene.empty() || !running) return {};
-            Recorder recorder;
-            eng::visitTree(*running, recorder);
-            PlainScene plain(recorder.draws, assets);
-            auto engineFrame = [&] {
-                drawer->beginFrame();
-                eng::visitTree(*running, *drawer);
-                drawer->endFrame();
-            };
-            engineFrame();  // textures decoded, text rendered
-            plain.frame();
-            double e = 0, p = 0;
-            for (int i = 0; i < kRounds; ++i) {
-                const auto t0 = Clock::now();
-                engineFrame();
-                const auto t1 = Clock::now();
-                plain.frame();
-                const auto t2 = Clock::now();
-                e += std::chrono::duration<double>(t1 - t0).count();
-                p += std::chrono::duration<double>(t2 - t1).count();
-            }
+            if (scene.empty() || !engine.director().getRunningScene()) return {};
             // The hall's picture is taken again as it fills: the last one is its fullest.
-            moments[scene] = {e / kRounds * 1e3, p / kRounds * 1e3, recorder.draws.size(),
-                              plain.quads()};
+            finish();
+            measured = scene;
+            running = engine.director().getRunningScene();
+            m = Moment{};
+            warm = false;
+            measure();  // this frame first, as the picture shows it
             return {};
         };
         const auto result = glimmora::autoplay::autoplay(
-            engine, [&engine] { return engine.director().mainLoop(), true; }, ao);
+            engine,
+            [&] {
+                engine.director().mainLoop();
+                if (!measured.empty()) {
+                    if (engine.director().getRunningScene() == running)
+                        measure();
+                    else
+                        finish();
+                }
+                return true;
+            },
+            ao);
+        finish();
         if (!result.ok) {
             state.SkipWithError(("the autoplay failed: " + result.error).c_str());
             return;
         }
     }
-    std::string over;
+    std::string over, missing;
     for (const char* scene : kScenes) {
         const auto it = moments.find(scene);
         if (it == moments.end()) {
-            state.SkipWithError((std::string("no moment of ") + scene).c_str());
-            return;
+            missing += std::string(missing.empty() ? "" : ", ") + scene;
+            continue;
         }
         const Moment& m = it->second;
         const double ratio = m.plainMs > 0 ? m.engineMs / m.plainMs : 0;
-        std::fprintf(stderr, "%-14s engine %.2f ms (%zu draws), plain %.2f ms (%zu quads): %.3f\n",
-                     scene, m.engineMs, m.engineDraws, m.plainMs, m.plainQuads, ratio);
+        const double still = m.plainMs > 0 ? m.stillMs / m.plainMs : 0;
+        std::fprintf(stderr,
+                     "%-14s %3d frames: engine %.3f ms (%zu draws, %.0f %% redrawn), plain %.3f ms "
+                     "(%zu quads): %.3f; still %.4f ms: %.4f\n",
+                     scene, m.frames, m.engineMs, m.engineDraws, m.redrawnShare * 100, m.plainMs,
+                     m.plainQuads, ratio, m.stillMs, still);
         state.counters[std::string(scene) + "_ratio"] = ratio;
-        if (ratio > kBudget) over += std::string(over.empty() ? "" : ", ") + scene;
+        state.counters[std::string(scene) + "_still"] = still;
+        if (ratio > kBudget || still > kStillBudget)
+            over += std::string(over.empty() ? "" : ", ") + scene;
+    }
+    if (!missing.empty()) {
+        state.SkipWithError(("no moment of " + missing).c_str());
+        return;
     }
     if (!over.empty())
-        state.SkipWithError(("the engine costs more than plain SDL in: " + over).c_str());
+        state.SkipWithError(
+            ("over budget (0.5 of plain SDL, 0.02 when still) in: " + over).c_str());
 }
 BENCHMARK(BusiestScenesVsPlainSdl)->Unit(benchmark::kSecond)->Iterations(1);
 

@@ -145,7 +145,9 @@ class Crowd {
         options.writablePath = assets.root();
         options.quietLog = true;
         eng::EngineBackends backends;
-        if (draw) backends.renderer = eng::sdl::makeSoftwareRenderer({kWidth, kHeight}, true);
+        if (draw)
+            backends.renderer = eng::sdl::makeSoftwareRenderer({kWidth, kHeight}, true,
+                                                               eng::sdl::Redraw::Everything);
         engine_ = std::make_unique<eng::Engine>(options, std::move(backends));
         scene_ = eng::Scene::create();
         for (int i = 0; i < kSkeletons; ++i) {

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 play_pkgs=(g++ cmake ninja-build pkg-config libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev
-  libsdl2-ttf-dev libpugixml-dev nlohmann-json3-dev zlib1g-dev fonts-dejavu-core
+  libsdl2-ttf-dev libpng-dev libpugixml-dev nlohmann-json3-dev zlib1g-dev fonts-dejavu-core
   fonts-noto-core fonts-noto-cjk librsvg2-dev espeak-ng sox libsox-fmt-mp3 abcmidi
   fluidsynth fluid-soundfont-gm)
 # The install's icon and man page, and the .deb (tools/package.sh).

@@ -38,13 +38,14 @@ class PackSources : public ::testing::Test {
     path out() const { return root_ / "out"; }
 
     // Runs the tool; its exit status, and what it printed on standard error into errors_.
-    int build() {
+    // `env` puts variables before it ("PATH='/x' ").
+    int build(const std::string& env = "") {
         const path err = root_ / "stderr.txt";
         // As in the build: leak checking off, for the libraries' own allocations under ASan.
-        const std::string command = "ASAN_OPTIONS=detect_leaks=0 '" GLIMMORA_BUILD_DIR
-                                    "tools/asset_pack' --src '" +
-                                    src().string() + "' --out '" + out().string() +
-                                    "' --jobs 2 >/dev/null 2>'" + err.string() + "'";
+        const std::string command =
+            env + "ASAN_OPTIONS=detect_leaks=0 '" GLIMMORA_BUILD_DIR "tools/asset_pack' --src '" +
+            src().string() + "' --out '" + out().string() + "' --jobs 2 >/dev/null 2>'" +
+            err.string() + "'";
         const int status = std::system(command.c_str());
         errors_ = readFile(err.string());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;

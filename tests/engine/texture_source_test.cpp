@@ -5,7 +5,9 @@
 
 #include <cmath>
 #include <fstream>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine_fixture.h"
 #include "platform/core/label.h"
@@ -148,6 +150,58 @@ TEST_F(Textures, ProgressBarsDrawTheLeftPartOfTheirImage) {
         EXPECT_EQ(r->quads[0].src, Rect(0, 0, w, 45));
         EXPECT_EQ(r->quads[0].dst, Rect(0, 0, w, 45));
     }
+}
+
+// Pixels of the textures nobody holds go, but for the most recently let go of, up to the kept
+// budget: the longest unused go first, and a texture held again is no longer counted.
+TEST(UnusedPixels, TheMostRecentlyLetGoOfAreKeptWithinTheBudget) {
+    // Every image is a quarter of the budget: four are kept.
+    struct QuarterImages : ImageSource {
+        bool probe(const std::string&, Size& size) override {
+            size = Size(float(TextureCache::kKeptUnusedBytes / 16 / 256), 256);
+            return true;
+        }
+    } source;
+    TextureCache cache(&source);
+    const size_t image = TextureCache::kKeptUnusedBytes / 4;
+    const size_t budget = 4;  // images kept
+    std::vector<TexturePtr> held;
+    auto scene = [&](const std::string& prefix, size_t n) {
+        held.clear();
+        for (size_t i = 0; i < n; ++i) {
+            held.push_back(cache.addImage(prefix + std::to_string(i)));
+            held.back()->backend = std::make_shared<int>(0);  // drawn
+        }
+    };
+    auto hasPixels = [&](const std::string& name) {
+        return cache.addImage(name)->backend != nullptr;
+    };
+
+    scene("hall", budget);
+    scene("map", 2);  // the hall went
+    cache.releaseUnusedPixels();
+    EXPECT_EQ(cache.keptUnusedBytes(), budget * image);
+    for (size_t i = 0; i < budget; ++i) EXPECT_TRUE(hasPixels("hall" + std::to_string(i))) << i;
+
+    scene("room", 1);  // the map went: two more unused, the two oldest of the hall's go
+    cache.releaseUnusedPixels();
+    EXPECT_EQ(cache.keptUnusedBytes(), budget * image);
+    EXPECT_TRUE(hasPixels("map0"));
+    EXPECT_TRUE(hasPixels("map1"));
+    size_t hallKept = 0;
+    for (size_t i = 0; i < budget; ++i) hallKept += hasPixels("hall" + std::to_string(i));
+    EXPECT_EQ(hallKept, budget - 2);
+    EXPECT_TRUE(hasPixels("room0"));
+
+    // The hall comes back: what it holds again is not counted; what it brings is drawn anew.
+    held.clear();
+    for (size_t i = 0; i < budget; ++i) held.push_back(cache.addImage("hall" + std::to_string(i)));
+    cache.releaseUnusedPixels();
+    EXPECT_EQ(cache.keptUnusedBytes(), 3 * image);  // the map's two and the room's one
+    held.clear();
+    cache.releaseUnusedPixels();
+    EXPECT_EQ(cache.keptUnusedBytes(), budget * image);
+    EXPECT_FALSE(hasPixels("map0"));  // the longest unused went first
 }
 
 }  // namespace

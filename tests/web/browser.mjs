@@ -1,7 +1,7 @@
 // Headless Chromium driven over the DevTools protocol, and the page's local server: what the
 // page tests and the page measures share. Debian's node-ws is the websocket client.
 import { spawn } from 'node:child_process';
-import { mkdtempSync, rmSync } from 'node:fs';
+import { mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
@@ -139,6 +139,24 @@ export class Session {
   }
 }
 
+// Whether a process of the group still runs (one that has ended but is not yet reaped holds
+// no files any more: it does not count).
+function livingInGroup(group) {
+  for (const pid of readdirSync('/proc')) {
+    if (!/^\d+$/.test(pid)) continue;
+    let stat;
+    try {
+      stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
+    } catch {
+      continue; // gone meanwhile
+    }
+    // pid (name) state ppid pgrp ...: the name may hold spaces and parentheses.
+    const [state, , pgrp] = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+    if (Number(pgrp) === group && state !== 'Z') return true;
+  }
+  return false;
+}
+
 export class Browser {
   // A fresh profile unless one is given (a restart of the browser on the same profile).
   static async launch({ profile, width = 768, height = 1024 } = {}) {
@@ -167,7 +185,8 @@ export class Browser {
     // Chromium's sandbox refuses to run as root; as anyone else it stays on.
     if (process.getuid && process.getuid() === 0) args.unshift('--no-sandbox');
     const chromium = process.env.GLIMMORA_CHROMIUM || 'chromium';
-    const child = spawn(chromium, args, { stdio: ['ignore', 'ignore', 'pipe'] });
+    // In a process group of its own, so that a test can kill the whole browser at once.
+    const child = spawn(chromium, args, { stdio: ['ignore', 'ignore', 'pipe'], detached: true });
     const m = await lineOf(child.stderr, /DevTools listening on (ws:\/\/[^\s]+)/, 'Chromium', child);
     child.stderr.resume();
     const b = new Browser(child, m[1], dir, ownProfile);
@@ -229,6 +248,19 @@ export class Browser {
     await this.exited;
     if (this.ownProfile && !keepProfile) rmSync(this.profile, { recursive: true, force: true });
   }
+
+  // Kills every process of the browser at once, as a crash or a power cut would end it, and
+  // waits until none is left: the profile is then as the last of them left it.
+  async kill() {
+    this.session.close();
+    try {
+      process.kill(-this.child.pid, 'SIGKILL');
+    } catch {
+      // Already gone.
+    }
+    await this.exited;
+    while (livingInGroup(this.child.pid)) await new Promise((r) => setTimeout(r, 20));
+  }
 }
 
 // ---- the page's own answers ----
@@ -236,6 +268,48 @@ export class Browser {
 // The page's query ("state", "nodes ...") as an object.
 export function query(tab, question) {
   return tab.evaluate(`window.glimmora && glimmora.started && glimmora.query(${JSON.stringify(question)})`);
+}
+
+// The game fields of the layers on stage, by class (the driver's "layers").
+export async function layers(tab) {
+  const a = await query(tab, 'layers');
+  return a && a.ok ? a.layers : {};
+}
+
+// The shown nodes that match the driver's filters (an empty list before the game runs).
+export async function nodes(tab, filters) {
+  const a = await query(tab, `nodes ${filters} shown=true`);
+  return a && a.ok ? a.nodes : [];
+}
+
+// The middle of a node's box on the screen, in design units.
+export function boxCentre(node) {
+  const [x, y, w, h] = node.bbox;
+  return { x: x + w / 2, y: y + h / 2 };
+}
+
+// Waits until the game has run `count` frames more than now.
+export async function framesPass(tab, count) {
+  const start = await frameNow(tab);
+  await tab.waitFor(`glimmora.query('state').frame >= ${start + count}`, `${count} more frames`);
+}
+
+// A touch event with every finger that is down after it ({ id, x, y } in design units): CDP
+// compares them with the last event's and sends the browser one event per finger that came,
+// moved or went.
+export async function touch(tab, type, fingers) {
+  const touchPoints = [];
+  for (const f of fingers) {
+    const p = await pagePoint(tab, f.x, f.y);
+    touchPoints.push({ x: p.x, y: p.y, id: f.id });
+  }
+  await tab.send('Input.dispatchTouchEvent', { type, touchPoints });
+}
+
+// A key pressed ('keyDown') or let go ('keyUp'), by its DOM key name ('ArrowLeft').
+const kKeyCodes = { Escape: 27, ArrowLeft: 37, ArrowUp: 38, ArrowRight: 39, ArrowDown: 40 };
+export function key(tab, type, name) {
+  return tab.send('Input.dispatchKeyEvent', { type, key: name, code: name, windowsVirtualKeyCode: kKeyCodes[name] });
 }
 
 // Where a design point (origin bottom left, 768 x 1024) is on the page, in CSS pixels.
@@ -277,6 +351,19 @@ export async function nodeCentre(tab, texture) {
   if (!a || !a.ok || a.nodes.length === 0) return null;
   const [x, y] = a.nodes[0].world;
   return { x, y, width: a.nodes[0].bbox[2] };
+}
+
+// Waits until the node with this picture has grown in and stands still: the same place and a
+// width above 0, unchanged between two looks two frames apart (buttons grow in from nothing).
+export async function settledCentre(tab, texture) {
+  let last = null;
+  for (;;) {
+    const c = await nodeCentre(tab, texture);
+    if (c && last && c.width > 0 && c.width === last.width && c.x === last.x && c.y === last.y)
+      return c;
+    last = c;
+    await framesPass(tab, 2);
+  }
 }
 
 // Waits until the scene on stage is `layer` and no transition runs.

@@ -11,7 +11,7 @@ import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 
 import {
-  Browser, comparePictures, frameNow, nodeCentre, query, startServer, tap, waitForScene,
+  Browser, comparePictures, nodeCentre, query, settledCentre, startServer, tap, waitForScene,
 } from './browser.mjs';
 
 const page = process.env.GLIMMORA_WEB_PAGE;
@@ -41,20 +41,6 @@ function nativeSplash() {
   });
   assert.equal(run.status, 0, `the native program failed: ${run.stderr}`);
   return readFileSync(join(scratch, 'splash.png'));
-}
-
-// Waits until the node with this picture has grown in and stands still: the same place and a
-// width above 0, unchanged between two looks two frames apart (buttons grow in from nothing).
-async function settledCentre(tab, texture) {
-  let last = null;
-  for (;;) {
-    const c = await nodeCentre(tab, texture);
-    if (c && last && c.width > 0 && c.width === last.width && c.x === last.x && c.y === last.y)
-      return c;
-    last = c;
-    const frame = await frameNow(tab);
-    await tab.waitFor(`glimmora.query('state').frame >= ${frame + 2}`, 'two more frames');
-  }
 }
 
 // A tab for one test, closed after it whatever happens: an open tab holds the saved progress,

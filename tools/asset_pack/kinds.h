@@ -1,7 +1,7 @@
 // The painters of the image kinds named in the manifest. Each draws one image from its spec:
 // a friendly shape in the spec's colour with the short label written on it. The kinds are
-// grouped by what they show: interface (buttons, boards, backgrounds) and props (trays, the
-// laser beam, the cut guide, shadows); every other picture is SVG art.
+// grouped by what they show: interface (buttons, boards, backgrounds) and props (trays, the cut
+// guide, shadows); every other picture is SVG art.
 #pragma once
 
 #include <map>

@@ -1,4 +1,4 @@
-// Prop kinds: the tool trays, the laser beam, the cut guide and the shadows of tools.
+// Prop kinds: the tool trays, the cut guide and the shadows of tools.
 #include <cmath>
 
 #include "image_painter.h"
@@ -37,22 +37,6 @@ void tray(Canvas& c, const ImageSpec& s, const PaintContext&) {
                 col.lighter(0.3f).withAlpha(180));
 }
 
-void beam(Canvas& c, const ImageSpec& s, const PaintContext&) {
-    const float w = float(c.width()), h = float(c.height());
-    // Wide at the left where it lands, narrow at the right where it leaves the device.
-    c.shade(
-        0, 0, w, h,
-        [&](float x, float y) {
-            return polygonDistance(
-                x, y, {{2, h * 0.1f}, {w - 2, h * 0.45f}, {w - 2, h * 0.55f}, {2, h * 0.9f}});
-        },
-        [&](float x, float y) {
-            const float t = 1.f - std::fabs(y - h / 2) / (h * (0.05f + 0.4f * (1 - x / w)));
-            return s.colour.withAlpha(static_cast<uint8_t>(std::clamp(t, 0.f, 1.f) * s.colour.a));
-        });
-    c.glow(w * 0.1f, h / 2, w * 0.1f, h * 0.35f, Colour{255, 255, 255, 200});
-}
-
 void dashes(Canvas& c, const ImageSpec& s, const PaintContext&) {
     const float w = float(c.width()), h = float(c.height());
     for (float y = 4; y + 14 < h; y += 26) {
@@ -76,7 +60,6 @@ void shadow(Canvas& c, const ImageSpec& s, const PaintContext& ctx) {
 
 void addPropKinds(KindTable& t) {
     t["tray"] = tray;
-    t["beam"] = beam;
     t["shadow"] = shadow;
     t["dashes"] = dashes;
 }

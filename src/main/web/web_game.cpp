@@ -180,7 +180,14 @@ class WebGame {
             s["store"] = storeJson(engine_->store());
             return s.dump();
         }
-        if (line.words[0] != "nodes") return failure("ask \"state\" or \"nodes FILTER...\"").dump();
+        if (line.words[0] == "layers" && filters.empty()) {
+            nlohmann::json answer = success();
+            const eng::Scene* running = director.getRunningScene();
+            answer["layers"] = running ? layersJson(*running, 0) : nlohmann::json::object();
+            return answer.dump();
+        }
+        if (line.words[0] != "nodes")
+            return failure("ask \"state\", \"layers\" or \"nodes FILTER...\"").dump();
         NodeFilter filter;
         const std::string error = filter.parse(filters);
         if (!error.empty()) return failure(error).dump();

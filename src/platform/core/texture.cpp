@@ -2,6 +2,8 @@
 // the size its image source reports.
 #include "platform/core/texture.h"
 
+#include <algorithm>
+
 #include "platform/core/image_header.h"
 #include "platform/engine.h"
 
@@ -46,9 +48,33 @@ TexturePtr TextureCache::addImageData(const std::string& name, std::string bytes
 }
 
 void TextureCache::releaseUnusedPixels() {
-    for (auto& [name, texture] : cache_) {
-        if (texture.use_count() == 1) texture->backend.reset();
+    const auto bytesOf = [](const Texture& t) {
+        return static_cast<size_t>(t.size.width) * static_cast<size_t>(t.size.height) * 4;
+    };
+    const auto unused = [](const TexturePtr& t) { return t.use_count() == 1 && t->backend; };
+    // Those held again (or gone from the cache) leave the list; the newly unused join its end.
+    std::deque<std::string> still;
+    size_t bytes = 0;
+    for (const std::string& name : kept_) {
+        auto it = cache_.find(name);
+        if (it == cache_.end() || !unused(it->second)) continue;
+        still.push_back(name);
+        bytes += bytesOf(*it->second);
     }
+    for (auto& [name, texture] : cache_) {
+        if (!unused(texture) || std::find(still.begin(), still.end(), name) != still.end())
+            continue;
+        still.push_back(name);
+        bytes += bytesOf(*texture);
+    }
+    while (bytes > kKeptUnusedBytes && !still.empty()) {
+        Texture& t = *cache_.at(still.front());
+        bytes -= bytesOf(t);
+        t.backend.reset();
+        still.pop_front();
+    }
+    kept_.swap(still);
+    keptBytes_ = bytes;
 }
 
 }  // namespace eng

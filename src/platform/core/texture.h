@@ -2,6 +2,7 @@
 // sizes and keeps entries; a renderer back-end attaches its pixels on first draw.
 #pragma once
 
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -46,16 +47,28 @@ class TextureCache {
     // give a placeholder (one log line).
     TexturePtr addImageData(const std::string& name, std::string bytes);
     // Forgets every entry; textures still held by nodes stay alive with them.
-    void removeAllTextures() { cache_.clear(); }
-    // Lets go of the back-end pixels of every texture no node holds (they are decoded again
-    // when next drawn): a scene that went leaves no decoded images behind.
+    void removeAllTextures() {
+        cache_.clear();
+        kept_.clear();
+        keptBytes_ = 0;
+    }
+    // Lets go of the back-end pixels of the textures no node holds (they are decoded again
+    // when next drawn), but for the most recently let go of, up to kKeptUnusedBytes of pixels:
+    // a scene that went leaves little behind, and the scene that comes back (the hall, level
+    // after level) need not decode its images again.
     void releaseUnusedPixels();
+    static constexpr size_t kKeptUnusedBytes = 8u << 20;
+    // Pixels (4 bytes each) of the textures no node holds whose back-end pixels are kept.
+    size_t keptUnusedBytes() const { return keptBytes_; }
     size_t size() const { return cache_.size(); }
     void setSource(ImageSource* s) { source_ = s; }
 
   private:
     ImageSource* source_;
     std::map<std::string, TexturePtr> cache_;
+    // Unused textures whose pixels are kept, the longest unused first.
+    std::deque<std::string> kept_;
+    size_t keptBytes_ = 0;
 };
 
 }  // namespace eng

@@ -13,6 +13,7 @@
 
 #include "platform/core/image_header.h"
 #include "platform/render/sdl/font_library.h"
+#include "platform/render/sdl/png_encoder.h"
 #include "platform/services/asset_limits.h"
 #include "platform/services/file_write.h"
 #include "platform/services/regular_file.h"
@@ -142,37 +143,10 @@ void unpremultiply(SDL_Surface* s) {
 
 std::string savePng(SDL_Surface* surface, const std::string& path,
                     std::vector<std::string>& notes) {
-    // Encoded in memory and written by us: SDL_image does not check its own writes, so on a
-    // full disk it would report a cut file as saved, and the rename would put it in place of
-    // the last good picture.
-    std::string png;
-    SDL_RWops* out = SDL_AllocRW();
-    if (!out) return SDL_GetError();
-    out->type = SDL_RWOPS_UNKNOWN;
-    out->hidden.unknown.data1 = &png;
-    out->size = [](SDL_RWops* rw) -> Sint64 {
-        return static_cast<Sint64>(static_cast<std::string*>(rw->hidden.unknown.data1)->size());
-    };
-    out->seek = [](SDL_RWops* rw, Sint64 offset, int whence) -> Sint64 {
-        // Only "where am I", which is the end: the encoder never goes back.
-        const auto* bytes = static_cast<std::string*>(rw->hidden.unknown.data1);
-        return offset == 0 && whence != RW_SEEK_SET ? static_cast<Sint64>(bytes->size()) : -1;
-    };
-    out->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
-    out->write = [](SDL_RWops* rw, const void* data, size_t size, size_t count) -> size_t {
-        static_cast<std::string*>(rw->hidden.unknown.data1)
-            ->append(static_cast<const char*>(data), size * count);
-        return count;
-    };
-    out->close = [](SDL_RWops* rw) -> int {
-        SDL_FreeRW(rw);
-        return 0;
-    };
-    if (IMG_SavePNG_RW(surface, out, 1) != 0 || png.size() < sizeof kPngSignature) {
-        const std::string error = IMG_GetError();
-        return error.empty() ? "cannot be encoded" : error;
-    }
-    std::string why;
+    // Encoded in memory and written by us, so a full disk is noticed and the rename never puts
+    // a cut file in place of the last good picture.
+    std::string png, why;
+    if (!encodePng(surface, png, why)) return why;
     if (!replaceFile(path, png, notes, why)) return why;
     return {};
 }

@@ -2,7 +2,13 @@
 // first, the slot or the context.
 #include "platform/render/sdl/render_context.h"
 
+#include <atomic>
+
 namespace eng::sdl {
+
+namespace {
+std::atomic<uint64_t> g_nextPixels{1};
+}
 
 TextureSlot::TextureSlot(std::shared_ptr<RenderContext> ctx) : context(std::move(ctx)) {
     if (context) context->track(this);
@@ -15,6 +21,7 @@ TextureSlot::~TextureSlot() {
 
 void TextureSlot::adopt(SDL_Texture* tex, bool alpha) {
     release();
+    touch();
     texture = tex;
     hasAlpha = alpha;
     if (!texture) return;
@@ -26,6 +33,10 @@ void TextureSlot::adopt(SDL_Texture* tex, bool alpha) {
 void TextureSlot::release() {
     if (texture && context && context->renderer()) SDL_DestroyTexture(texture);
     texture = nullptr;
+}
+
+void TextureSlot::touch() {
+    pixels = g_nextPixels.fetch_add(1, std::memory_order_relaxed);
 }
 
 bool TextureSlot::usable() const {

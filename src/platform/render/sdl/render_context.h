@@ -23,6 +23,10 @@ struct TextureSlot {
     bool decodeFailed = false;  // already logged; shows the placeholder
     Uint8 r = 255, g = 255, b = 255, a = 255;
     SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    // Which pixels it holds: a number never given out before, taken anew whenever its pixels
+    // change (a new texture adopted, a target drawn into), so two frames can tell whether a
+    // copy of it would look the same.
+    uint64_t pixels = 0;
 
     explicit TextureSlot(std::shared_ptr<RenderContext> ctx);
     ~TextureSlot();
@@ -33,6 +37,8 @@ struct TextureSlot {
     void adopt(SDL_Texture* texture, bool hasAlpha);
     void release();
     bool usable() const;
+    // Its pixels changed in place (a render target drawn into).
+    void touch();
     void setColorMod(Uint8 r, Uint8 g, Uint8 b);
     void setAlphaMod(Uint8 a);
     void setBlendMode(SDL_BlendMode mode);

@@ -3,8 +3,11 @@
 #include "platform/render/sdl/screenshot.h"
 
 #include <memory>
+#include <vector>
 
 #include "platform/engine.h"
+#include "platform/render/sdl/image_loader.h"
+#include "platform/render/sdl/render_log.h"
 #include "platform/render/sdl/sdl_renderer.h"
 
 namespace eng::sdl {
@@ -14,6 +17,18 @@ std::string saveScreenshot(Engine& engine, const std::string& path) {
     const Size frame = director.getFrameSize();
     const Size design = director.getWinSize();
     Renderer* renderer = &engine.renderer();
+    // An off-screen software renderer draws it on its own surface, redrawing only what changed
+    // since its last picture.
+    if (Scene* scene = director.getRunningScene()) {
+        if (SDL_Surface* frameSurface = drawFrameNow(*renderer, *scene, frame)) {
+            std::vector<std::string> notes;
+            const std::string error = savePng(frameSurface, path, notes);
+            for (const std::string& note : notes) logRenderLine("Saving " + path + ": " + note);
+            if (error.empty()) return {};
+            logRenderLine("Cannot save " + path + ": " + error);
+            return "cannot write " + path;
+        }
+    }
     std::unique_ptr<Renderer> own;
     if (!renderer->canDrawOffscreen()) {
         own = makeSoftwareRenderer(frame);
