@@ -58,7 +58,7 @@ void ParticleSetup::ResetTimer() {
         burst->setPositionType(eng::ParticleSystem::PositionType::Grouped);
     } else {
         burst->setEndSize(
-            static_cast<float>(engine.random().uniformInt(kToolEndSizeMin, kToolEndSizeMax)));
+            static_cast<float>(engine.particleRandom().uniformInt(kToolEndSizeMin, kToolEndSizeMax)));
     }
     addChild(burst, kBurstZ);
     burst->resetSystem();
