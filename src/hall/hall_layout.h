@@ -295,7 +295,7 @@ inline constexpr const char* kTapSound = "Tap Button.mp3";
 inline constexpr const char* kRewardSound = "PARTICLE.mp3";
 inline constexpr const char* kSeatSound = "character put in chiar.mp3";
 inline constexpr const char* kToolDropSound = "tool drag to character table.mp3";
-// Heard beyond the seed's sounds: the door's bell as it slides, a soft "oh" from a customer
+// The hall's own moments, heard too: the door's bell as it slides, a soft "oh" from a customer
 // whose patience ran out, a gentle phrase when the level is lost.
 inline constexpr const char* kDoorSound = "door.mp3";
 inline constexpr const char* kUnservedSound = "customer leaves.mp3";
