@@ -1,8 +1,7 @@
 // No picture is cut by the screen's edges: on every stop of the tour and every few frames of
 // whole levels played by the autoplay, a picture that stands still and shows part of itself
 // keeps its opaque pixels on the screen. What slides in or out moves between two looks and is
-// passing by. The pictures meant to run past an edge are listed with why, and the known faults
-// left to the art with theirs.
+// passing by. The pictures meant to run past an edge are listed with why.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -34,17 +33,6 @@ const Listed kMeant[] = {
     {"Hall_Panel.png", "the tool panel rests on the hall's bottom edge"},
     {"Spa_Cloth.png", "her robe goes on below the portrait's bottom edge"},
     {"Panel_tool_use2.png", "the suction pipe's hose runs off to its pump, out of the picture"},
-};
-const Listed kKnown[] = {
-    {"Panel_tool4.png",
-     "the pimple room's laser lies in its tray slot at y -8, more than half below the screen: "
-     "its image must draw the handset in the upper part of its canvas"},
-    {"Panel_tool_use4_1.png",
-     "the laser handset in hand, at (698, 370), runs 30 units past the right edge: its image "
-     "must keep the handset in the left part of its canvas"},
-    {"Panel_tool_use1.png",
-     "the ointment tube, turned upright to dab at (400, 868), runs past the top (see the "
-     "hidden texts' check)"},
 };
 template <size_t N>
 bool among(const Listed (&list)[N], const std::string& picture) {
@@ -79,7 +67,7 @@ std::vector<Cut> cutPictures(eng::Node& scene, texts_test::Opacity& opacity) {
         if (p.label) continue;
         const double outside = texts_test::shareOutside(p, screen, opacity);
         const std::string name = texts_test::describe(p);
-        if (outside <= kOutsideAtMost || among(kMeant, name) || among(kKnown, name)) continue;
+        if (outside <= kOutsideAtMost || among(kMeant, name)) continue;
         const eng::AffineTransform t = p.node->nodeToWorldTransform();
         out.push_back({name, outside, p.node->id(), {t.tx, t.ty}});
     }
