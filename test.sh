@@ -21,12 +21,17 @@ tools/web/build.sh build/test build/web -DGLIMMORA_WERROR=ON
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGLIMMORA_SANITIZE=ON \
   -DGLIMMORA_BENCH=OFF -DGLIMMORA_WERROR=ON
 cmake --build build/asan -j "$jobs"
+# Under the sanitizers the whole-game plays (twenty levels each) run their first seed only: the
+# other seeds take the same code with other draws, and the normal build above plays them all.
 (cd build/asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --output-on-failure -j "$jobs")
+  ctest --output-on-failure -j "$jobs" \
+    -E '^(Seeds/(Playthrough|TapPlay)\..*|ThinkAndSeed/SlowPlayer\..*)(Seed|/)[23]( |$)')
 
-# A minute per target; the targets run side by side, so this adds about a minute on many cores
-# and a few on two.
-fuzz_seconds=${GLIMMORA_FUZZ_SECONDS:-60}
+# A minute per target where there are cores enough to run most side by side; on a small
+# machine less, so that the whole run stays within an hour on two cores (docs/robustness.md
+# has the long runs).
+if [ "$jobs" -ge 8 ]; then default_fuzz_seconds=60; else default_fuzz_seconds=20; fi
+fuzz_seconds=${GLIMMORA_FUZZ_SECONDS:-$default_fuzz_seconds}
 cmake -S . -B build/fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
   -DGLIMMORA_FUZZ=ON -DGLIMMORA_TESTS=OFF -DGLIMMORA_BENCH=OFF -DGLIMMORA_WERROR=ON \
   -DGLIMMORA_FUZZ_SECONDS="$fuzz_seconds"

@@ -29,9 +29,11 @@ struct ReadTable {
     std::uintmax_t bytes = 0;
     std::optional<eng::PlistValue> table;
     std::string error;
+    // The engine whose log was told of the failure: once per read, not once per lookup.
+    const eng::Engine* told = nullptr;
 };
 
-const ReadTable& textTable(const std::string& path) {
+ReadTable& textTable(const std::string& path) {
     static ReadTable kept;
     std::error_code ec;
     const auto written = std::filesystem::last_write_time(path, ec);
@@ -53,10 +55,12 @@ std::string TesselMultiLanguageString(const std::string& key) {
     useLanguage(chosenLanguageID());
 
     eng::Engine& engine = eng::Engine::current();
-    const ReadTable& read = textTable(engine.assetPath(kTextTable));
+    ReadTable& read = textTable(engine.assetPath(kTextTable));
     if (!read.table) {
-        engine.platform().log("text table unreadable (%s); showing \"%s\"", read.error.c_str(),
-                              key.c_str());
+        if (read.told != &engine)
+            engine.platform().log("text table unreadable (%s); showing \"%s\"", read.error.c_str(),
+                                  key.c_str());
+        read.told = &engine;
         return key;
     }
     const eng::PlistValue* texts = read.table->find(key);

@@ -57,9 +57,11 @@ void ParticleSetup::ResetTimer() {
     if (phase_) {
         burst->setPositionType(eng::ParticleSystem::PositionType::Grouped);
     } else {
-        burst->setEndSize(
-            static_cast<float>(engine.random().uniformInt(kToolEndSizeMin, kToolEndSizeMax)));
+        burst->setEndSize(static_cast<float>(
+            engine.particleRandom().uniformInt(kToolEndSizeMin, kToolEndSizeMax)));
     }
+    // A finished burst leaves the layer: nobody sees it, and a room plays many.
+    burst->setAutoRemoveOnFinish(true);
     addChild(burst, kBurstZ);
     burst->resetSystem();
 }

@@ -1,5 +1,6 @@
 // The sparkle burst layer: plays a burst with its sound at a point after a delay — a small one
-// when a tool step is done, a large one when a phase is done. At most one burst is pending.
+// when a tool step is done, a large one when a phase is done. At most one burst is pending;
+// each leaves the layer once its last particle is gone.
 #pragma once
 
 #include <memory>

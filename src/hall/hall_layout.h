@@ -167,9 +167,11 @@ inline constexpr eng::Vec2 kCoinLabelPos{-60, 247};
 inline constexpr int kCoinLabelTag = 24;
 inline constexpr float kRewardFontSize = 20.f;
 
-// The treatment countdown, above her head.
+// The treatment countdown, above her head. It only shows while she sits, whose head then reaches
+// y 260 of her figure: at y 225 the bubble hid her face (and her smile after the treatment), so it
+// stands higher, its tail over her head.
 inline constexpr const char* kCountdownImage = "Timer_Pop_Up.png";
-inline constexpr eng::Vec2 kCountdownPos{50, 225};
+inline constexpr eng::Vec2 kCountdownPos{0, 312};
 inline constexpr int kCountdownZ = 13;
 inline constexpr float kCountdownFontSize = 30.f;
 
@@ -293,7 +295,7 @@ inline constexpr const char* kTapSound = "Tap Button.mp3";
 inline constexpr const char* kRewardSound = "PARTICLE.mp3";
 inline constexpr const char* kSeatSound = "character put in chiar.mp3";
 inline constexpr const char* kToolDropSound = "tool drag to character table.mp3";
-// Heard beyond the seed's sounds: the door's bell as it slides, a soft "oh" from a customer
+// The hall's own moments, heard too: the door's bell as it slides, a soft "oh" from a customer
 // whose patience ran out, a gentle phrase when the level is lost.
 inline constexpr const char* kDoorSound = "door.mp3";
 inline constexpr const char* kUnservedSound = "customer leaves.mp3";

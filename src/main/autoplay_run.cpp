@@ -93,10 +93,10 @@ int reportAutoplay(const autoplay::AutoplayResult& result, const CommandLine& cl
         std::printf("autoplay: pictures of the way in %s\n",
                     std::filesystem::path(result.pictures.front()).parent_path().c_str());
     std::printf("autoplay: saved progress in %s\n", folder.c_str());
+    // ./play.sh is there only beside a build folder's program, not an installed one.
     if (cl.firstLevel == 1 && cl.lastLevel == 1)
-        std::printf(
-            "autoplay: more levels: glimmora --headless --autoplay 1-20 "
-            "(./play.sh --headless --autoplay 1-20)\n");
+        std::printf("autoplay: more levels: glimmora --headless --autoplay 1-20%s\n",
+                    cl.installed ? "" : " (./play.sh --headless --autoplay 1-20)");
     std::fflush(stdout);
     if (!result.ok) {
         std::fprintf(stderr, "glimmora: autoplay: %s\n", result.error.c_str());

@@ -108,6 +108,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "glimmora: %s\n", error.c_str());
             return 2;
         }
+        cl->installed = glimmora::isInstalledPack(cl->driver.assetRoot);
     }
     if (cl->headless && cl->autoplay) return glimmora::runHeadlessAutoplay(*cl);
     if (cl->headless) return runHeadless(*cl);

@@ -10,24 +10,41 @@ namespace glimmora {
 
 namespace fs = std::filesystem;
 
-std::string packBesideProgram(std::string& error) {
+namespace {
+
+// The build puts the pack beside the program; an install, at the same place relative to it
+// whatever the prefix. Empty when the program's own path is unknown.
+std::vector<fs::path> packCandidates() {
     std::error_code ec;
     const fs::path program = fs::read_symlink("/proc/self/exe", ec);
-    if (ec) return GLIMMORA_DEFAULT_ASSETS;
+    if (ec) return {};
     const fs::path folder = program.parent_path();
-    // The build puts the pack beside the program; an install, at the same place relative to it
-    // whatever the prefix.
-    const std::vector<fs::path> candidates{folder / "assets", folder / GLIMMORA_PACK_FROM_PROGRAM};
+    return {folder / "assets", folder / GLIMMORA_PACK_FROM_PROGRAM};
+}
+
+std::string asRoot(const fs::path& folder) {
+    std::string root = folder.lexically_normal().string();
+    if (root.back() != '/') root += '/';
+    return root;
+}
+
+}  // namespace
+
+std::string packBesideProgram(std::string& error) {
+    const std::vector<fs::path> candidates = packCandidates();
+    if (candidates.empty()) return GLIMMORA_DEFAULT_ASSETS;
+    std::error_code ec;
     for (const fs::path& candidate : candidates) {
-        if (fs::is_directory(candidate, ec)) {
-            std::string root = candidate.lexically_normal().string();
-            if (root.back() != '/') root += '/';
-            return root;
-        }
+        if (fs::is_directory(candidate, ec)) return asRoot(candidate);
     }
     error = "no asset pack beside the program (looked in '" + candidates[0].string() + "' and '" +
             candidates[1].lexically_normal().string() + "'); give one with --assets DIR";
     return {};
+}
+
+bool isInstalledPack(const std::string& root) {
+    const std::vector<fs::path> candidates = packCandidates();
+    return !candidates.empty() && root == asRoot(candidates[1]) && root != asRoot(candidates[0]);
 }
 
 }  // namespace glimmora

@@ -11,4 +11,8 @@ namespace glimmora {
 // was looked for.
 std::string packBesideProgram(std::string& error);
 
+// True when `root`, as packBesideProgram gave it, is the pack an install put beside the
+// program, not the one a build folder holds.
+bool isInstalledPack(const std::string& root);
+
 }  // namespace glimmora

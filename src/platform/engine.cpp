@@ -16,10 +16,19 @@ namespace eng {
 
 namespace {
 std::atomic<Engine*> g_current{nullptr};
+
+// Another stream from the same seed ("particle" in ASCII mixed in; the generator's seeding
+// spreads any difference over its whole state).
+uint64_t particleSeed(uint64_t seed) {
+    return seed ^ 0x7061727469636c65ULL;
 }
+}  // namespace
 
 Engine::Engine(EngineOptions options, EngineBackends backends)
-    : options_(std::move(options)), backends_(std::move(backends)), random_(options_.seed) {
+    : options_(std::move(options)),
+      backends_(std::move(backends)),
+      random_(options_.seed),
+      particleRandom_(particleSeed(options_.seed)) {
     previous_ = g_current.exchange(this);
     platform_ = std::make_unique<Platform>(events_, options_.deviceLanguage, options_.writablePath);
     platform_->setQuietStderr(options_.quietLog);

@@ -72,7 +72,11 @@ class Engine {
     ImageSource& images() { return *backends_.images; }
     NotificationCenter& notifications() { return *notifications_; }
     EventLog& events() { return events_; }
+    // The game's draws (customers' looks, treatments, chairs...).
     Random& random() { return random_; }
+    // The particles' own draws, seeded from the same seed: which effects run, and how many
+    // particles they make, leaves the game's draws alone.
+    Random& particleRandom() { return particleRandom_; }
     Platform& platform() { return *platform_; }
     std::string assetPath(const std::string& name) const { return options_.assetRoot + name; }
 
@@ -103,6 +107,7 @@ class Engine {
     EngineBackends backends_;
     EventLog events_;
     Random random_;
+    Random particleRandom_;
     std::unique_ptr<Platform> platform_;
     std::unique_ptr<NotificationCenter> notifications_;
     std::unique_ptr<SettingsStore> store_;

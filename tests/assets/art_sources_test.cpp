@@ -14,21 +14,21 @@ class ArtSources : public assets_test::PackSources {};
 
 TEST_F(ArtSources, AnSvgOfAnImagesNameReplacesItsDrawingAndOnlyItIsRedrawn) {
     ASSERT_EQ(build(), 0) << errors_;
-    const std::string drawn = readFile((out() / "Hint_Arrow.png").string());
+    const std::string drawn = readFile((out() / "Setting_share.png").string());
     const auto otherMade = fs::last_write_time(out() / "star_1.png");
 
-    writeArt("Hint_Arrow", svgFilledWith("#00ff00"));
+    writeArt("Setting_share", svgFilledWith("#00ff00"));
     ASSERT_EQ(build(), 0) << errors_;
-    EXPECT_EQ(centre("Hint_Arrow.png"), 0x00ff00ffu);
+    EXPECT_EQ(centre("Setting_share.png"), 0x00ff00ffu);
     EXPECT_EQ(fs::last_write_time(out() / "star_1.png"), otherMade) << "an unchanged image redrawn";
 
-    writeArt("Hint_Arrow", svgFilledWith("#0000ff"));
+    writeArt("Setting_share", svgFilledWith("#0000ff"));
     ASSERT_EQ(build(), 0) << errors_;
-    EXPECT_EQ(centre("Hint_Arrow.png"), 0x0000ffffu);
+    EXPECT_EQ(centre("Setting_share.png"), 0x0000ffffu);
 
-    fs::remove(src() / "art" / "Hint_Arrow.svg");
+    fs::remove(src() / "art" / "Setting_share.svg");
     ASSERT_EQ(build(), 0) << errors_;
-    EXPECT_EQ(readFile((out() / "Hint_Arrow.png").string()), drawn)
+    EXPECT_EQ(readFile((out() / "Setting_share.png").string()), drawn)
         << "the drawing did not come back";
 }
 
@@ -47,9 +47,9 @@ TEST_F(ArtSources, AMisnamedBrokenOrMissingSourceStopsTheBuildNamingIt) {
         const char* message;
     };
     const Case cases[] = {
-        {"Hint_Arow", svgFilledWith("#00ff00"), "art/Hint_Arow.svg: no image of that name"},
-        {"Hint_Arrow", "<svg xmlns=\"http://www.w3.org/2000/svg\"><rect", "Hint_Arrow.png"},
-        {"Hint_Arrow", "", "art/Hint_Arrow.svg: empty"},
+        {"Setting_shar", svgFilledWith("#00ff00"), "art/Setting_shar.svg: no image of that name"},
+        {"Setting_share", "<svg xmlns=\"http://www.w3.org/2000/svg\"><rect", "Setting_share.png"},
+        {"Setting_share", "", "art/Setting_share.svg: empty"},
     };
     for (const Case& c : cases) {
         fs::remove_all(src() / "art");

@@ -87,12 +87,14 @@ std::string damaged(const std::string& name, Damage d) {
     return {};
 }
 
-// What a run of a scene gave: its log lines, the files of the asset folder it opened (a clean
-// run on a watched copy only), the scene that ran at the end, or why it went wrong.
+// What a run of a scene gave: its log lines, the files of the asset folder it opened and the
+// images of those it decoded (a clean run on a watched copy only), the scene that ran at the
+// end, or why it went wrong.
 struct SceneRun {
     std::string error;
     std::vector<std::string> log;
     std::map<std::string, int> opened;
+    std::map<std::string, bool> decoded;  // opened images: true when their pixels were made
     std::string running;
 };
 
@@ -127,7 +129,12 @@ SceneRun runScene(const std::string& assets, const std::string& scene, bool watc
         run.error = command + ": " + answer.dump();
         return run;
     }
-    if (watch) run.opened = opens.take();
+    if (watch) {
+        run.opened = opens.take();
+        for (const auto& [file, count] : run.opened)
+            if (file.ends_with(".png"))
+                run.decoded[file] = engine.textures().addImage(file)->backend != nullptr;
+    }
     for (const eng::LogEvent& e : engine.events().logs) run.log.push_back(e.text);
     run.running = driver.state().value("running", "");
     return run;
@@ -144,8 +151,11 @@ std::string toText(SceneRun r) {
             break;
         }
     }
-    const json j = {
-        {"error", r.error}, {"log", r.log}, {"opened", r.opened}, {"running", r.running}};
+    const json j = {{"error", r.error},
+                    {"log", r.log},
+                    {"opened", r.opened},
+                    {"decoded", r.decoded},
+                    {"running", r.running}};
     return j.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
@@ -165,6 +175,7 @@ SceneRun fromChild(const ChildRun& child) {
     r.error = j["error"];
     r.log = j["log"].get<std::vector<std::string>>();
     r.opened = j["opened"].get<std::map<std::string, int>>();
+    r.decoded = j["decoded"].get<std::map<std::string, bool>>();
     r.running = j["running"];
     return r;
 }
@@ -231,11 +242,12 @@ TEST_P(BadAssetSweep, EveryAssetTheSceneReadsFailsQuietly) {
             const long naming = std::count_if(added.begin(), added.end(),
                                               [&](const std::string& l) { return names(l, file); });
             // What a truncation may leave working: an image is decoded only when drawn, so one
-            // whose header alone was read (it stays hidden) keeps all that is read of it; and
-            // the first half of an MP3 stream is a shorter sound that plays.
+            // whose header alone was read (it stays hidden, or an emitter parked off the screen
+            // never drew it) keeps all that is read of it; and the first half of an MP3 stream
+            // is a shorter sound that plays.
             const bool unseen =
                 damage == Damage::Truncated &&
-                ((file.ends_with(".png") && clean.opened.at(file) == 1) || file.ends_with(".mp3"));
+                ((file.ends_with(".png") && !clean.decoded.at(file)) || file.ends_with(".mp3"));
             if (!unseen) {
                 EXPECT_GE(naming, 1) << "not a word about it";
             }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/asset_engine.h"
 #include "engine/draw_recorder.h"
@@ -236,6 +237,24 @@ TEST_F(ParticlesTest, TheSameSeedGivesTheSameParticles) {
     EXPECT_FALSE(sameAsOtherSeed);
 }
 
+// Particles draw from a stream of their own: however many particles a run makes, the game's
+// draws come out the same, and the particles' stream is not the game's.
+TEST_F(ParticlesTest, ParticlesLeaveTheGamesRandomDrawsAlone) {
+    auto run = [](int frames) {
+        TempAssets writable;
+        auto engine = makeAssetEngine(GLIMMORA_TEST_FIXTURES, writable, 7);
+        auto sys = ParticleSystem::create("particles/fountain.plist");
+        step(*sys, frames);
+        return std::pair{engine->random().next(), engine->particleRandom().next()};
+    };
+    steady_.reset();
+    engine_.reset();
+    const auto none = run(0), some = run(40);
+    EXPECT_EQ(some.first, none.first);
+    EXPECT_NE(some.second, none.second);
+    EXPECT_NE(none.first, none.second);
+}
+
 // Hidden, a system keeps its clock: as many particles live and the random source is drawn as
 // often as when it is shown, so what follows is the same; only its particles stand still.
 TEST_F(ParticlesTest, AHiddenSystemAgesAndEmitsAsAShownOneButItsParticlesStandStill) {
@@ -256,7 +275,7 @@ TEST_F(ParticlesTest, AHiddenSystemAgesAndEmitsAsAShownOneButItsParticlesStandSt
         sys->setVisible(true);
         r.after = drawn(*sys);
         r.alive = sys->getParticleCount();
-        r.nextDraw = engine->random().next();
+        r.nextDraw = engine->particleRandom().next();
         return r;
     };
     steady_.reset();

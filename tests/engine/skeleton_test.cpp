@@ -307,6 +307,34 @@ TEST(SkeletonAtlasTest, PageSizeComesFromTheImageWhenTheAtlasLeavesItOut) {
     EXPECT_EQ(engine->events().logs.size(), 0u);
 }
 
+// A skeleton some node uses is read once: more nodes of the same files and scale share its
+// data; a file written since, another scale or another engine reads it again.
+TEST(SkeletonAtlasTest, NodesOfOneSkeletonShareItsDataUntilAFileChanges) {
+    TempAssets assets, writable;
+    for (const char* f : {"skeleton/arm.json", "skeleton/arm.png", "skeleton/arm.atlas"})
+        assets.copyFixture(f);
+    auto engine = makeAssetEngine(assets.root(), writable);
+    auto make = [](float scale = 1.f) {
+        return SkeletonNode::create("skeleton/arm.json", "skeleton/arm.atlas", scale);
+    };
+    auto first = make(), second = make();
+    ASSERT_FALSE(first->isEmpty());
+    EXPECT_EQ(second->getData(), first->getData());
+    EXPECT_NE(make(0.5f)->getData(), first->getData());
+
+    // One byte more: another version of the file.
+    assets.write("skeleton/arm.json", TempAssets::readFixture("skeleton/arm.json") + " ");
+    auto third = make();
+    ASSERT_FALSE(third->isEmpty());
+    EXPECT_NE(third->getData(), first->getData());
+    EXPECT_EQ(make()->getData(), third->getData());
+
+    TempAssets writable2;
+    auto other = makeAssetEngine(assets.root(), writable2);
+    EXPECT_NE(make()->getData(), third->getData()) << "the pages are the other engine's";
+    EXPECT_EQ(engine->events().logs.size(), 0u);
+}
+
 // ---- on stage ----
 
 TEST_F(SkeletonTest, AnimationAdvancesWithFramesAndPausesWithItsScene) {

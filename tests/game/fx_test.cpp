@@ -243,14 +243,40 @@ TEST_F(BurstTest, TwoRequestsGiveOneBurstOfTheSecondKindAtTheSecondPoint) {
     EXPECT_NEAR(played[0].t - start, 0.5, 2 * kFrame);
 
     runFrames(60);
-    EXPECT_EQ(systems().size(), 1u) << "the second request never fires on its own";
+    EXPECT_EQ(sounds("effect").size(), 1u) << "the second request never fires on its own";
 
     bursts_->ResetParticle(false, {50, 60}, 0.1f);  // after the burst, a call schedules anew
     runFrames(8);
-    EXPECT_EQ(systems().size(), 2u);
+    EXPECT_EQ(sounds("effect").size(), 2u);
+    ASSERT_FALSE(systems().empty());
+    EXPECT_EQ(systems().back()->getPosition(), eng::Vec2(50, 60));
 }
 
-TEST_F(BurstTest, ToolBurstsEndAtARandomWholeSizeAndStayAsChildren) {
+// A burst stays in the layer while it emits or a particle lives, and leaves once it is over.
+TEST_F(BurstTest, FinishedBurstsLeaveTheLayer) {
+    for (const bool phase : {false, true}) {
+        SCOPED_TRACE(phase ? "phase burst" : "tool burst");
+        bursts_->ResetParticle(phase, {200, 300}, 0);
+        runFrames(2);
+        ASSERT_EQ(systems().size(), 1u);
+        std::weak_ptr<eng::Node> burst = systems()[0]->shared_from_this();
+        const float emits = systems()[0]->getDuration();
+        runFrames(static_cast<int>(emits * 60));
+        EXPECT_EQ(systems().size(), 1u) << "still emitting";
+        int frames = 0, overFor = 0;
+        while (!systems().empty() && frames < 600) {
+            const bool over = !systems()[0]->isActive() && systems()[0]->getParticleCount() == 0;
+            overFor = over ? overFor + 1 : 0;
+            EXPECT_LE(overFor, 2) << "over, yet kept";
+            runFrames(1);
+            ++frames;
+        }
+        EXPECT_TRUE(systems().empty()) << "still there after 10 s";
+        EXPECT_TRUE(burst.expired());
+    }
+}
+
+TEST_F(BurstTest, ToolBurstsEndAtARandomWholeSizeAndAreChildrenOfTheLayer) {
     for (int i = 0; i < 12; ++i) {
         bursts_->ResetParticle(false, {float(10 * i), 20}, 0);
         runFrames(2);

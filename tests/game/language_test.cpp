@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -116,6 +117,26 @@ TEST_F(LanguageTest, MissingTableGivesTheKeyAndALogLine) {
     EXPECT_EQ(LanguageID, 19);
     ASSERT_EQ(engine.events().logs.size(), before + 1);
     EXPECT_NE(engine.events().logs.back().text.find("MultiLanguage.plist"), std::string::npos);
+}
+
+// A damaged table is read once and said once, however many texts are looked up; mended, it is
+// read again.
+TEST_F(LanguageTest, ADamagedTableIsSaidOncePerReadAndReadAgainOnceMended) {
+    const std::string assets = dataDir_ + "/assets/";
+    std::filesystem::create_directories(assets);
+    const std::string table = assets + "MultiLanguage.plist";
+    std::ofstream(table) << "<plist><dict><key>Success";
+    eng::Engine& engine = start("en", assets);
+    const size_t before = engine.events().logs.size();
+    for (const char* key : {"Success", "Level", "Success"})
+        EXPECT_EQ(TesselMultiLanguageString(key), key);
+    ASSERT_EQ(engine.events().logs.size(), before + 1);
+    EXPECT_NE(engine.events().logs.back().text.find("\"Success\""), std::string::npos);
+
+    std::filesystem::copy_file(GLIMMORA_TEST_FIXTURES "language/MultiLanguage.plist", table,
+                               std::filesystem::copy_options::overwrite_existing);
+    EXPECT_EQ(TesselMultiLanguageString("Short"), "Short #13");
+    EXPECT_EQ(engine.events().logs.size(), before + 1);
 }
 
 }  // namespace

@@ -1,7 +1,12 @@
 // The customers' faces, played on the figures' second track: calm on arrival, worried past half
 // her patience and anxious past a quarter, smiling once seated and after a treatment, beaming at
 // her reward and as she leaves served, sad when she leaves unserved. Track 0 keeps her motion.
+#include <algorithm>
+#include <functional>
+
 #include "hall/hall_play.h"
+#include "platform/engine.h"
+#include "platform/skeleton/skeleton_node.h"
 
 namespace glimmora::testing {
 namespace {
@@ -18,6 +23,50 @@ class Faces : public HallPlay {
     }
     static json both(const char* face) { return json::array({face, face}); }
     double patience(int i) const { return child(figure(i), 11)["percent"].get<double>(); }
+
+    // The world boxes of the faces shown (a seated customer's is on her sitting pose).
+    std::vector<eng::Rect> faceBoxes() {
+        std::vector<eng::Rect> faces;
+        std::function<void(const eng::Node&)> visit = [&](const eng::Node& n) {
+            const auto* s = eng::nodeCast<eng::SkeletonNode>(&n);
+            if (s && n.isShown() && n.getOpacity() > 0) {
+                std::vector<eng::Vec2> v = s->getAttachmentVertices("face");
+                for (eng::Vec2& p : v) p = n.convertToWorldSpace(p);
+                if (!v.empty()) faces.push_back(around(v));
+            }
+            for (const eng::NodePtr& c : n.getChildren()) visit(*c);
+        };
+        visit(*driver().engine().director().getRunningScene());
+        return faces;
+    }
+    static eng::Rect around(const std::vector<eng::Vec2>& points) {
+        float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+        for (const eng::Vec2 p : points) {
+            x0 = std::min(x0, p.x), y0 = std::min(y0, p.y);
+            x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+        }
+        return eng::Rect(x0, y0, x1 - x0, y1 - y0);
+    }
+    // The largest share of a shown face's box that a shown picture of the image covers.
+    float faceCoveredBy(const std::string& texture, size_t pictures) {
+        const json shown = run("nodes texture=" + texture + " shown=true")["nodes"];
+        EXPECT_EQ(shown.size(), pictures) << texture;
+        const std::vector<eng::Rect> faces = faceBoxes();
+        EXPECT_FALSE(faces.empty());
+        float most = 0;
+        for (const json& picture : shown) {
+            const json& b = picture["bbox"];
+            for (const eng::Rect& face : faces) {
+                const float w = std::min(face.maxX(), b[0].get<float>() + b[2].get<float>()) -
+                                std::max(face.minX(), b[0].get<float>());
+                const float h = std::min(face.maxY(), b[1].get<float>() + b[3].get<float>()) -
+                                std::max(face.minY(), b[1].get<float>());
+                if (w > 0 && h > 0)
+                    most = std::max(most, w * h / (face.size.width * face.size.height));
+            }
+        }
+        return most;
+    }
 };
 
 TEST_F(Faces, AWaitingCustomerGrowsWorriedThenAnxiousAndLeavesSad) {
@@ -60,6 +109,27 @@ TEST_F(Faces, ASeatedCustomerSmilesAndBeamsAtHerReward) {
     tapReward(0);
     frames(1);
     EXPECT_EQ(faces(0), both("Face_Beam")) << "she leaves served";
+}
+
+// The countdown after her treatment stands above her head, so that her smile shows: its bubble
+// covers at most a sliver of her face's box, in the back row and in the front.
+TEST_F(Faces, TheCountdownAfterHerTreatmentStandsClearOfHerFace) {
+    open(2);
+    waitForArrival(0);
+    dragToStation(0, 1);
+    run("wait 0.35");
+    waitForArrival(1);
+    dragToStation(1, 4);
+    run("wait 0.35");
+    for (int i : {0, 1}) {
+        SCOPED_TRACE(i == 0 ? "back row" : "front row");
+        giveTool(count("treatmentsLeft", i), i);
+        frames(1);
+        pressDone();
+        frames(2);
+        EXPECT_LE(faceCoveredBy("Timer_Pop_Up.png", size_t(i + 1)), 0.1f);
+        run("wait 0.35");
+    }
 }
 
 }  // namespace

@@ -53,6 +53,9 @@ mkdir -p "$HOME"
 "$program" --headless --autoplay 1 --no-pictures --data "$tmp/play" >"$tmp/play.log" 2>&1 ||
   { cat "$tmp/play.log" >&2; fail "the installed program's autoplay"; }
 grep -q "^level 1: won, 3 stars" "$tmp/play.log" || { cat "$tmp/play.log" >&2; fail "level 1 not won"; }
+# An installed program has no ./play.sh beside it to point to.
+grep -qx "autoplay: more levels: glimmora --headless --autoplay 1-20" "$tmp/play.log" ||
+  { cat "$tmp/play.log" >&2; fail "the installed program's closing hint"; }
 
 # Without its pack it says where it looked instead of playing with some other one.
 rm -rf "${root:?}/$pack_dir"

@@ -136,10 +136,12 @@ TEST_F(MixerCut, TheCutSqueezesTheLemonBringsTheBowlBackAndBurstsWhereTheBowlWai
     // sound plays all the same.
     frames(1);
     EXPECT_EQ(effectsPlayed("PARTICLE 1.mp3", t), 1);
+    // Each step had its burst (a finished one leaves the layer): the cut's is the newest.
+    EXPECT_EQ(effectsPlayed("PARTICLE 1.mp3"), 2) << "the pours' and the cut's";
     const json bursts = nodes("class=ParticleSystem layer=ParticleSetup");
-    ASSERT_EQ(bursts.size(), 2u) << "the pours' and the cut's";
-    EXPECT_EQ(bursts[1]["pos"][0], 1200) << bursts.dump();
-    EXPECT_EQ(bursts[1]["pos"][1].get<float>(), 444.137f);
+    ASSERT_FALSE(bursts.empty());
+    EXPECT_EQ(bursts.back()["pos"][0], 1200) << bursts.dump();
+    EXPECT_EQ(bursts.back()["pos"][1].get<float>(), 444.137f);
 
     wait(0.6);
     EXPECT_EQ(node("texture=main_lemon.png")["visible"], false);

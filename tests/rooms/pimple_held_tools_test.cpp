@@ -1,9 +1,11 @@
 // The pimple room's held tools: what follows the finger while a tool is held and what the
-// lift puts back, the tool that stays held after its step is done, and the sparkle each step
-// ends with (where, and how long after the touch that did it).
+// lift puts back, the tool that stays held after its step is done, that the held tube stays on
+// the screen, and the sparkle each step ends with (where, and how long after the touch that did
+// it).
 #include <string>
 #include <vector>
 
+#include "common/screen_pixels.h"
 #include "rooms/pimple_test_support.h"
 
 namespace glimmora::testing {
@@ -93,6 +95,37 @@ INSTANTIATE_TEST_SUITE_P(
         HeldCase{
             "Picker", 5, Step::Germs, {700, 700}, "Panel_tool_use5_2.png", {730, 840}, 0, 3, 0}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The ointment tube stands on its cap over the marks at the top of the skin: its far end must
+// not run off the top of the screen, held there or dabbing.
+TEST_F(PimpleHeld, TheOintmentTubeStaysOnTheScreenOverTheTopMarks) {
+    // Pixels of the tube (its dark outline or its green) along the top rows, from x0 to x1.
+    const auto tubeAtTheTop = [&](const char* shot, float x0, float x1) {
+        const ScreenPixels frame(driver(), shot);
+        int n = 0;
+        for (float y = 1020; y < 1024; ++y) {
+            for (float x = x0; x <= x1; ++x) {
+                const auto c = frame.at(x, y);
+                n += ScreenPixels::luma(c) < 0.45f || c[1] > c[0] + 40;
+            }
+        }
+        return n;
+    };
+    playUpTo(Step::Ointment);
+    ASSERT_FALSE(HasFatalFailure());
+    pressTool(1);
+    // As high as the finger goes to dab mark 1, but right of mark 2: held, not dabbing.
+    const Pt dabFinger = fingerFor(centre(mark(1)), pimple_reach::kOintment);
+    move({600, dabFinger.y});
+    EXPECT_EQ(room()["selectedTool"], 1);
+    EXPECT_EQ(tubeAtTheTop("held.png", 540, 660), 0);
+
+    move(dabFinger);
+    EXPECT_EQ(room()["selectedTool"], 0);  // it dabs
+    const json tube = node("texture=Panel_tool_use1.png");
+    ASSERT_TRUE(tube["shown"].get<bool>());
+    EXPECT_EQ(tubeAtTheTop("dab.png", pos(tube).x - 60, pos(tube).x + 60), 0);
+}
 
 TEST_F(PimpleHeld, TheSprayStaysHeldAfterItsThirdHitAndGoesBackUsedUp) {
     playUpTo(Step::Spray);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "common/screen_pixels.h"
 #include "rooms/pimple_test_support.h"
 
 namespace glimmora::testing {
@@ -112,6 +113,30 @@ TEST_F(PimpleTools, TheLaserIconIsNeverPickedUp) {
         pressIconOnly(std::to_string(static_cast<int>(stage)).c_str());
     }
     EXPECT_TRUE(tool(4)["shown"].get<bool>());  // shown since the spray, never usable
+}
+
+// The tray holds the laser so low that only the top of its slot shows: the handset must show
+// whole there, not cut by the bottom edge of the screen.
+TEST_F(PimpleTools, TheLaserIconShowsWholeAboveTheBottomEdge) {
+    playUpTo(Step::Laser);
+    ASSERT_FALSE(HasFatalFailure());
+    const json icon = tool(4);
+    ASSERT_TRUE(icon["shown"].get<bool>());
+    const ScreenPixels frame(driver(), "laser_icon.png");
+    // The handset's pink against the tray's violet and the background's pale pink.
+    const auto handset = [&](float y) {
+        int n = 0;
+        const float x0 = icon["bbox"][0].get<float>();
+        for (float x = x0; x < x0 + icon["bbox"][2].get<float>(); ++x) {
+            const auto c = frame.at(x, y);
+            n += c[0] > c[1] + 90 && c[0] > c[2] + 40;
+        }
+        return n;
+    };
+    int shown = 0;
+    for (float y = 4; y < 84; y += 4) shown += handset(y);
+    EXPECT_GT(shown, 100) << "the handset is not in its slot";
+    EXPECT_EQ(handset(0) + handset(1) + handset(2), 0) << "the bottom edge cuts the handset";
 }
 
 // A lift right after the press, while the hint is still growing, still puts the hint away.

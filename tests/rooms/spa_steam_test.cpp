@@ -1,6 +1,10 @@
 // The bubble-and-steam treatment's rules: foam spot by spot in order, the rinse frame by frame
 // over the face, the drops one per move, the steam counted per move over the face, the sound
 // gate, and the eyes.
+#include <functional>
+
+#include "platform/engine.h"
+#include "platform/particles/particle_system.h"
 #include "rooms/room_test_support.h"
 
 namespace glimmora::testing {
@@ -17,7 +21,54 @@ class SpaSteam : public RoomTest {
     Pt showerFinger(Pt showerAt) {
         return {showerAt.x - reach::kShower.x, showerAt.y - reach::kShower.y};
     }
+    // Living particles of the room's emitter that draws this texture (-1: none found).
+    int particlesOf(const std::string& texture) {
+        int count = -1;
+        std::function<void(const eng::Node&)> walk = [&](const eng::Node& n) {
+            const auto* ps = eng::nodeCast<eng::ParticleSystem>(&n);
+            if (ps && ps->getConfig().textureFileName == texture)
+                count = static_cast<int>(ps->getParticleCount());
+            for (const eng::NodePtr& c : n.getChildren()) walk(*c);
+        };
+        walk(*driver().engine().director().getRunningScene());
+        return count;
+    }
 };
+
+// The shower's spray and the steam make particles only while a drag holds them out at the
+// finger; parked off the screen, in both modes, they make none.
+TEST_F(SpaSteam, TheSprayAndTheSteamEmitOnlyOutAtTheFinger) {
+    const char* kSpray = "fx_bubble.png";
+    const char* kSteam = "fx_soft.png";
+    for (const int mode : {1, 2}) {
+        SCOPED_TRACE("mode " + std::to_string(mode));
+        openSpaAlone(mode);
+        wait(2);
+        EXPECT_EQ(particlesOf(kSpray), 0);
+        EXPECT_EQ(particlesOf(kSteam), 0);
+    }
+    layFoam();
+    press(centre(node("texture=Spa_Shower.png")));
+    move(showerFinger(kOverFace));
+    frames(30);
+    EXPECT_GT(particlesOf(kSpray), 10);
+    lift(showerFinger(kOverFace));
+    wait(1);  // the drops in the air live 0.9 s at most
+    EXPECT_EQ(particlesOf(kSpray), 0);
+    rinseFoam();
+    wipeDrops();
+    EXPECT_EQ(particlesOf(kSpray), 0) << "the rinse is over";
+
+    EXPECT_EQ(particlesOf(kSteam), 0);
+    const Pt finger{kSteamSpot.x - reach::kSteamer.x, kSteamSpot.y - reach::kSteamer.y};
+    press(centre(node("texture=Spa_Steamer.png")));
+    move(finger);
+    frames(30);
+    EXPECT_GT(particlesOf(kSteam), 10);
+    lift(finger);
+    wait(2.3);  // steam lives 2.2 s at most
+    EXPECT_EQ(particlesOf(kSteam), 0);
+}
 
 TEST_F(SpaSteam, FoamGoesOnTheSpotsOnlyInOrder) {
     openSpaAlone(2);

@@ -164,6 +164,32 @@ double hiddenShare(const Piece& text, const Piece& picture, Opacity& opacity) {
     return double(hidden) / (nx * ny);
 }
 
+double shareOutside(const Piece& picture, const eng::Rect& view, Opacity& opacity) {
+    if (!picture.texture || picture.params.opacity == 0) return 0;
+    std::vector<eng::Vec2> samples;  // node space
+    if (picture.corners.empty()) {
+        const eng::Rect& d = picture.dst;
+        const int nx = std::clamp(int(d.size.width / 4), 2, 64);
+        const int ny = std::clamp(int(d.size.height / 4), 2, 64);
+        for (int j = 0; j < ny; ++j)
+            for (int i = 0; i < nx; ++i)
+                samples.push_back({d.minX() + (i + 0.5f) * d.size.width / nx,
+                                   d.minY() + (j + 0.5f) * d.size.height / ny});
+    } else {
+        for (const eng::TexturedVertex& v : picture.corners) samples.push_back(v.pos);
+    }
+    int inside = 0, outside = 0;
+    for (const eng::Vec2& local : samples) {
+        const eng::Vec2 world = picture.params.toWorld.apply(local);
+        eng::Vec2 texel;
+        if (!texelAt(picture, world, texel)) continue;
+        const int a = opacity.at(*picture.texture, texel.x, texel.y) * picture.params.opacity;
+        if (a < 128 * 255) continue;
+        ++(view.containsPoint(world) ? inside : outside);
+    }
+    return inside == 0 ? 0 : double(outside) / (inside + outside);
+}
+
 std::string describe(const Piece& piece) {
     std::string name;
     if (piece.label) {

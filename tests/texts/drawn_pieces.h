@@ -50,6 +50,11 @@ class Opacity {
 // over the box, a sample counts where the picture's alpha times its opacity is at least half.
 double hiddenShare(const Piece& text, const Piece& picture, Opacity& opacity);
 
+// The share (0..1) of a picture's opaque part (alpha times opacity at least half, sampled on a
+// grid over it) that lies outside the world rectangle `view`; 0 for a picture that shows
+// nothing inside it (wholly away) or nothing at all.
+double shareOutside(const Piece& picture, const eng::Rect& view, Opacity& opacity);
+
 // A short name for what drew a piece: its image and its tag ("Coin_box.png #7").
 std::string describe(const Piece& piece);
 

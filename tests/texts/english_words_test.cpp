@@ -1,4 +1,5 @@
-// Played in Japanese, a language of another script, no scene or popup shows an English word:
+// Played in Japanese, or in any other language of the popup written in another script than the
+// Latin one (Chinese, Korean, Russian, Arabic, Hindi), no scene or popup shows an English word:
 // every text drawn on the tour's stops and every few frames of whole levels played by the
 // autoplay is read for words of three or more Latin letters. Each such word is a fault (said
 // whether the English text table has it, a text the Japanese table lacks); the game's name is
@@ -23,6 +24,9 @@ namespace glimmora::testing {
 namespace {
 
 constexpr PictureLanguage kJapanese = kPictureLanguages[1];
+// The language popup's languages written in another script than the Latin one.
+constexpr PictureLanguage kOtherScripts[] = {kJapanese,      {"zh", 54, ""}, {"ko", 29, ""},
+                                             {"ru", 41, ""}, {"ar", 2, ""},  {"hi", 21, ""}};
 constexpr int kEnglishId = 13;
 const std::set<std::string> kAllowed = {"glimmora"};
 
@@ -106,19 +110,21 @@ class EnglishWords {
     int texts_ = 0;
 };
 
-std::unique_ptr<Driver> japaneseDriver(const TempFolder& folder) {
+std::unique_ptr<Driver> driverIn(const TempFolder& folder, const PictureLanguage& language) {
     auto d = std::make_unique<Driver>(optionsIn(folder));
-    pickLanguage(*d, kJapanese);
+    pickLanguage(*d, language);
     return d;
 }
 
-TEST(EnglishWordsInJapanese, NoScreenOrPopupShowsOne) {
+class EnglishWordsInAnotherScript : public ::testing::TestWithParam<PictureLanguage> {};
+
+TEST_P(EnglishWordsInAnotherScript, NoScreenOrPopupShowsOne) {
     EnglishWords words(DriverOptions().assetRoot);
     ASSERT_TRUE(words.tableRead());
     for (const Stop& stop : tourStops()) {
         SCOPED_TRACE(stop.name);
         TempFolder folder;
-        std::unique_ptr<Driver> d = japaneseDriver(folder);
+        std::unique_ptr<Driver> d = driverIn(folder, GetParam());
         stop.open(*d);
         if (::testing::Test::HasFatalFailure()) return;
         words.read(stop.name, *d->engine().director().getRunningScene());
@@ -127,11 +133,11 @@ TEST(EnglishWordsInJapanese, NoScreenOrPopupShowsOne) {
     EXPECT_EQ(words.faults(), "");
 }
 
-TEST(EnglishWordsInJapanese, NoneShowsWhileLevelsArePlayed) {
+TEST_P(EnglishWordsInAnotherScript, NoneShowsWhileLevelsArePlayed) {
     EnglishWords words(DriverOptions().assetRoot);
     ASSERT_TRUE(words.tableRead());
     TempFolder folder;
-    std::unique_ptr<Driver> d = japaneseDriver(folder);
+    std::unique_ptr<Driver> d = driverIn(folder, GetParam());
     ok(*d, "store-set EnableLevel int 20");
     for (const auto& [first, last] : {std::pair{1, 2}, std::pair{12, 12}}) {
         playAndLook(*d, first, last,
@@ -141,6 +147,9 @@ TEST(EnglishWordsInJapanese, NoneShowsWhileLevelsArePlayed) {
     EXPECT_EQ(words.faults(), "");
 }
 
+INSTANTIATE_TEST_SUITE_P(Languages, EnglishWordsInAnotherScript, ::testing::ValuesIn(kOtherScripts),
+                         languageName);
+
 // The reading itself: what counts as a word, and that an English text shown is found.
 TEST(EnglishWordsCheck, ReadsWordsOfThreeLatinLettersAndFindsAnEnglishTextShown) {
     EXPECT_EQ(latinWords("Level 12: Play again!"),
@@ -149,7 +158,7 @@ TEST(EnglishWordsCheck, ReadsWordsOfThreeLatinLettersAndFindsAnEnglishTextShown)
     EXPECT_TRUE(latinWords("ごほうび 30").empty());
 
     TempFolder folder;
-    std::unique_ptr<Driver> d = japaneseDriver(folder);
+    std::unique_ptr<Driver> d = driverIn(folder, kJapanese);
     ok(*d, "scene Main_screen");
     ok(*d, "wait 1");
     eng::Node& scene = *d->engine().director().getRunningScene();

@@ -2,8 +2,7 @@
 // reward's word) is hidden by a picture drawn after it: on every stop of the tour and every few
 // frames of whole levels played by the autoplay, each shown text is compared with the pictures
 // drawn after it (z and tree order, as the renderer draws), where their pixels are opaque. The
-// meant cases are said below with why, and a known one left to the art; a picture planted over
-// a text is found.
+// meant cases are said below with why; a picture planted over a text is found.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -28,23 +27,6 @@ using texts_test::Piece;
 // More of a text's box than this hidden counts: a picture's soft rim may graze a box's corner
 // where no glyph is.
 constexpr double kHiddenAtMost = 0.04;
-
-// Known and left to the art, each with why; the check holds every other picture.
-struct Known {
-    const char* picture;
-    const char* why;
-};
-const Known kKnown[] = {
-    {"Panel_tool_use1.png",
-     "the ointment tube, turned upright to dab the marks at (400, 868), reaches from y 695 past "
-     "the top of the screen and covers the pimple room's coin count for the second of the dab: "
-     "its image must keep the tube to the part near its cap (the room places and turns it)"},
-};
-bool known(const std::string& picture) {
-    for (const Known& k : kKnown)
-        if (picture == k.picture) return true;
-    return false;
-}
 
 struct Hidden {
     std::string text, by;
@@ -89,7 +71,7 @@ std::vector<Hidden> hiddenTexts(eng::Node& scene, texts_test::Opacity& opacity) 
             if (picture.label || !worldBox(picture).intersectsRect(box)) continue;
             const double share = texts_test::hiddenShare(text, picture, opacity);
             const std::string by = texts_test::describe(picture);
-            if (share > kHiddenAtMost && !known(by)) {
+            if (share > kHiddenAtMost) {
                 const eng::AffineTransform at = picture.node->nodeToWorldTransform();
                 out.push_back({texts_test::describe(text),
                                by,

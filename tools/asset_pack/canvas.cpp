@@ -204,12 +204,6 @@ void Canvas::polygon(const std::vector<Vec>& pts, const Colour& c) {
         [&](float, float) { return c; });
 }
 
-void Canvas::polygonOutline(const std::vector<Vec>& pts, float width, const Colour& c) {
-    std::vector<Vec> closed = pts;
-    if (!pts.empty()) closed.push_back(pts.front());
-    polyline(closed, width, c);
-}
-
 void Canvas::glow(float cx, float cy, float rx, float ry, const Colour& c, float falloff) {
     shade(
         cx - rx, cy - ry, cx + rx, cy + ry,

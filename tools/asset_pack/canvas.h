@@ -67,7 +67,6 @@ class Canvas {
     void arc(float cx, float cy, float rx, float ry, float fromDeg, float toDeg, float width,
              const Colour& c);
     void polygon(const std::vector<Vec>& points, const Colour& c);
-    void polygonOutline(const std::vector<Vec>& points, float width, const Colour& c);
     // A soft spot whose alpha falls from the centre to the rim.
     void glow(float cx, float cy, float rx, float ry, const Colour& c, float falloff = 1.5f);
     // Makes an elliptic hole (alpha removed by coverage).

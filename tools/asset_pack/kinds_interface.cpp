@@ -1,5 +1,5 @@
-// Interface kinds: backgrounds, dimmers, buttons, boards, plates, bars, bubbles, stars,
-// arrows, the pointing hand, coins, titles and soft glows.
+// Interface kinds: backgrounds, dimmers, buttons, boards, plates, bars, bubbles, stars, coins,
+// titles and soft glows.
 #include <cmath>
 
 #include "kinds.h"
@@ -174,48 +174,6 @@ void star(Canvas& c, const ImageSpec& s, const PaintContext& ctx) {
         [&](float, float y) { return s.colour.lighter(0.35f).mix(s.colour.darker(0.1f), y / h); });
     c.glow(w * 0.42f, h * 0.36f, outer * 0.3f, outer * 0.2f, Colour{255, 255, 255, 150});
     if (std::min(w, h) >= 80) drawLabel(c, s, ctx, w / 2, h * 0.58f, w * 0.36f, h * 0.2f, 18);
-}
-
-void arrow(Canvas& c, const ImageSpec& s, const PaintContext&) {
-    const float w = float(c.width()), h = float(c.height());
-    // Points to the right; the tip touches the right edge.
-    const std::vector<Vec> pts = {{4, h * 0.33f}, {w * 0.52f, h * 0.33f}, {w * 0.52f, 4},
-                                  {w - 3, h / 2}, {w * 0.52f, h - 4},     {w * 0.52f, h * 0.67f},
-                                  {4, h * 0.67f}};
-    c.polygon(pts, s.colour);
-    c.polygonOutline(pts, 4, Colour{255, 255, 255, 255});
-    c.polygonOutline(pts, 1.5f, s.colour.darker(0.5f));
-}
-
-void hand(Canvas& c, const ImageSpec& s, const PaintContext&) {
-    const float w = float(c.width()), h = float(c.height());
-    const Colour skin = s.colour, line = s.colour.darker(0.45f);
-    const Colour cuff = s.colourParam("cuff", Colour{120, 170, 255, 255});
-    // The index finger points left; its tip is the point the hand shows.
-    auto capsule = [&](float x0, float y0, float x1, float y1, float wd, const Colour& fill) {
-        c.line(x0, y0, x1, y1, wd + 5, line);
-        c.line(x0, y0, x1, y1, wd, fill);
-    };
-    c.roundRect(w * 0.36f - 2.5f, h * 0.34f - 2.5f, w * 0.44f + 5, h * 0.46f + 5, w * 0.12f, line);
-    capsule(w * 0.1f, h * 0.44f, w * 0.5f, h * 0.44f, h * 0.14f, skin);
-    c.roundRect(w * 0.36f, h * 0.34f, w * 0.44f, h * 0.46f, w * 0.12f, skin);
-    capsule(w * 0.4f, h * 0.58f, w * 0.46f, h * 0.58f, h * 0.12f, skin);
-    capsule(w * 0.42f, h * 0.7f, w * 0.48f, h * 0.7f, h * 0.11f, skin);
-    capsule(w * 0.58f, h * 0.34f, w * 0.5f, h * 0.2f, h * 0.12f, skin);
-    c.line(w * 0.1f, h * 0.44f, w * 0.44f, h * 0.44f, h * 0.14f, skin);
-    c.roundRect(w * 0.76f, h * 0.3f, w * 0.2f, h * 0.54f, 6, line);
-    c.roundRect(w * 0.78f, h * 0.32f, w * 0.16f, h * 0.5f, 5, cuff);
-}
-
-void blob(Canvas& c, const ImageSpec& s, const PaintContext& ctx) {
-    const float w = float(c.width()), h = float(c.height());
-    const float m = s.number("margin", 1.5f);
-    c.shadedEllipse(w / 2, h / 2, w / 2 - m, h / 2 - m, s.colour);
-    if (s.has("rim")) {
-        c.ellipseOutline(w / 2, h / 2, w / 2 - m - 1, h / 2 - m - 1, s.number("rim", 2),
-                         s.colour.darker(0.4f));
-    }
-    if (std::min(w, h) >= 44) drawLabel(c, s, ctx, w / 2, h / 2, w * 0.7f, h * 0.36f, 22);
 }
 
 void glowSpot(Canvas& c, const ImageSpec& s, const PaintContext&) {
@@ -411,9 +369,6 @@ void addInterfaceKinds(KindTable& t) {
     t["board"] = board;
     t["plate"] = plate;
     t["star"] = star;
-    t["arrow"] = arrow;
-    t["hand"] = hand;
-    t["blob"] = blob;
     t["glow"] = glowSpot;
     t["bar"] = bar;
     t["frame"] = frame;

@@ -87,11 +87,9 @@ class Hall {
     static bool wantsSeat(const Customer& c) { return c.arrived && !c.station; }
 
     Choice give(const HallSight& h, const Customer& c) const {
-        // A drag from the first tool picture it sees may start on a customer's copy during her
-        // countdown; it misses and is tried again a moment later, as the drag play always has.
-        // A tap there would miss as fast as it is tried: taps go for the panel's own.
-        const Vec2 from =
-            hand_.style().taps ? h.panelTool[size_t(c.needs)] : h.tool[size_t(c.needs)];
+        // The panel's own tool: a customer's countdown shows the same picture, and a drag or
+        // tap that starts on it picks up nothing.
+        const Vec2 from = h.panelTool[size_t(c.needs)];
         return {Choice::Tool, c, from, {c.middle.x, c.middle.y - kToolLift}, c.middle};
     }
     static Choice seat(const HallSight& h, const Customer& c, int station) {

@@ -30,6 +30,7 @@ struct CommandLine {
     bool help = false;
     bool version = false;
     bool assetsGiven = false;  // --assets was given; otherwise the program looks for its own pack
+    bool installed = false;    // plays from an installed pack, not a build folder's (no ./play.sh)
 };
 
 // args without the program name. On a bad command line returns nullopt and says why.

@@ -1,13 +1,13 @@
 // Action manager: actions grouped per target in the order their targets first got one, each
-// target found through a map. While stepping, records are only appended or marked dead (never
-// erased), and nothing is released: what goes meanwhile waits in a list until the update ends,
-// so call-backs may run, stop or add actions and remove or destroy nodes safely. A target whose
-// actions may reach out to game code is held alive while they step. Dead targets leave the list
-// in one sweep once they are many, so taking down n nodes costs time in proportion to n.
+// target's group found through the node's own entry slot. While stepping, records are only appended
+// or marked dead (never erased), and nothing is released: what goes meanwhile waits in a list until
+// the update ends, so call-backs may run, stop or add actions and remove or destroy nodes safely. A
+// target whose actions may reach out to game code is held alive while they step. Dead targets leave
+// the list in one sweep once they are many, so taking down n nodes costs time in proportion to n.
 #include "platform/actions/action_manager.h"
 
 #include <algorithm>
-#include <unordered_map>
+#include <atomic>
 
 #include "platform/core/node.h"
 
@@ -28,7 +28,6 @@ struct Record {
 struct Element {
     Node* target = nullptr;
     std::weak_ptr<Node> weak;
-    bool paused = false;
     bool dead = false;
     unsigned reachingOut = 0;  // records, live or not, that may run game code
     bool hasDead = false;      // some record is dead
@@ -39,12 +38,14 @@ struct Element {
 // chains of actions that start each other.
 constexpr int kMaxFreshRounds = 1000;
 
+std::atomic<uint64_t> g_nextManager{1};
+
 }  // namespace
 
 struct ActionManager::Impl {
     // Owned here; a dead element stays (skipped) until the next sweep of the list.
     std::vector<std::unique_ptr<Element>> elements;
-    std::unordered_map<const Node*, Element*> byTarget;
+    const uint64_t id = g_nextManager.fetch_add(1, std::memory_order_relaxed);
     size_t deadElements = 0;
     bool updating = false;
     bool addedWhileUpdating = false;
@@ -52,13 +53,19 @@ struct ActionManager::Impl {
     std::vector<Record> released;
 
     Element* find(const Node* t) const {
-        auto it = byTarget.find(t);
-        return it == byTarget.end() ? nullptr : it->second;
+        if (!t) return nullptr;
+        const Node::EngineEntry& e = t->actionEntry();
+        return e.owner == id ? static_cast<Element*>(e.entry) : nullptr;
     }
 
-    // The element leaves the map at once and the list at the next sweep.
-    void retire(Element* el) {
-        byTarget.erase(el->target);
+    // The element leaves its node at once and the list at the next sweep. At shutdown the
+    // node is not touched (one destroyed under another engine may be gone): its stamp tells
+    // that the entry is no longer ours anyway.
+    void retire(Element* el, bool detach = true) {
+        if (detach) {
+            Node::EngineEntry& e = el->target->actionEntry();
+            if (e.owner == id && e.entry == el) e = {};
+        }
         // Let go of the node's memory now, while it is at hand, not in the later sweep.
         el->weak.reset();
         el->dead = true;
@@ -99,7 +106,7 @@ struct ActionManager::Impl {
             el->records[i].queued = false;
             a->startWithTarget(el->target);
             // The start hook may have stopped the action, paused or dropped the node.
-            if (el->dead || el->paused || el->records[i].dead) return;
+            if (el->dead || el->target->isHeld() || el->records[i].dead) return;
         }
         const bool fresh = el->records[i].fresh;
         el->records[i].fresh = false;
@@ -114,7 +121,7 @@ struct ActionManager::Impl {
     }
 
     void stepElement(Element* el, float dt, bool freshOnly) {
-        if (el->dead || el->paused) return;
+        if (el->dead || el->target->isHeld()) return;
         // Game code may remove the node: it is held until its actions have stepped. A node that
         // was not yet owned by a shared pointer when its first action came gets its reference
         // now.
@@ -128,7 +135,7 @@ struct ActionManager::Impl {
         }
         const size_t n = el->records.size();
         for (size_t i = 0; i < (freshOnly ? el->records.size() : n); ++i) {
-            if (el->dead || el->paused) break;
+            if (el->dead || el->target->isHeld()) break;
             if (freshOnly && !el->records[i].fresh) continue;
             stepRecord(el, i, dt);
         }
@@ -168,9 +175,8 @@ void ActionManager::addAction(const ActionPtr& action, Node* target, bool paused
         auto e = std::make_unique<Element>();
         e->target = target;
         e->weak = target->weak_from_this();
-        e->paused = paused;
         el = e.get();
-        impl_->byTarget.emplace(target, el);
+        target->actionEntry() = {el, impl_->id};
         impl_->elements.push_back(std::move(e));
     }
     const bool queue = paused;
@@ -211,7 +217,15 @@ void ActionManager::removeAction(Action* action) {
 void ActionManager::removeAllActionsFromTarget(Node* target) {
     Element* el = impl_->find(target);
     if (!el) return;
-    // Mark first, then run the stop hooks: a hook may start new actions on the same node.
+    if (!impl_->updating) {
+        // Out first, then the stop hooks: a hook may start new actions on the same node.
+        std::vector<Record> stopping = impl_->takeRecords(el);
+        impl_->sweep(el);
+        for (const Record& r : stopping)
+            if (!r.dead && r.action->isStarted()) r.action->stop();
+        return;
+    }
+    // While stepping, records are only marked: the update walks them by index.
     std::vector<ActionPtr> stopping;
     for (Record& r : el->records) {
         if (r.dead) continue;
@@ -240,11 +254,10 @@ void ActionManager::removeAll() {
     std::vector<Record> dropped;
     for (const std::unique_ptr<Element>& el : m.elements) {
         if (el->dead) continue;
-        m.retire(el.get());
+        m.retire(el.get(), false);
         std::vector<Record> taken = m.takeRecords(el.get());
         for (Record& r : taken) dropped.push_back(std::move(r));
     }
-    m.byTarget.clear();
     m.sweepList();
     dropped.clear();
 }
@@ -274,14 +287,6 @@ size_t ActionManager::numberOfRunningActionsInTarget(const Node* target) const {
     if (!el) return 0;
     return size_t(std::count_if(el->records.begin(), el->records.end(),
                                 [](const Record& r) { return !r.dead; }));
-}
-
-void ActionManager::pauseTarget(Node* target) {
-    if (Element* el = impl_->find(target)) el->paused = true;
-}
-
-void ActionManager::resumeTarget(Node* target) {
-    if (Element* el = impl_->find(target)) el->paused = false;
 }
 
 void ActionManager::update(float dt) {

@@ -1,5 +1,5 @@
-// Runs every node's actions once per frame. Actions of a paused target (a node off stage or
-// paused by the game; the node keeps that state and passes it in) stand still. Robust to actions,
+// Runs every node's actions once per frame. Actions of a held target (a node off stage or
+// paused by the game: Node::isHeld) stand still. Robust to actions,
 // call-backs and nodes coming and going while it steps.
 #pragma once
 
@@ -17,8 +17,8 @@ class ActionManager {
     ActionManager();
     ~ActionManager();
 
-    // Starts the action on the target at once (start hook). A paused target queues it instead: the
-    // start hook runs with its first step, once the target runs again.
+    // Starts the action on the target at once (start hook). A held target (paused true) queues it
+    // instead: the start hook runs with its first step, once the target runs again.
     void addAction(const ActionPtr& action, Node* target, bool paused);
     void removeAction(Action* action);
     // Stops every action of the target (stop hooks run).
@@ -30,8 +30,6 @@ class ActionManager {
     void removeActionByTag(int tag, Node* target);
     Action* getActionByTag(int tag, const Node* target) const;
     size_t numberOfRunningActionsInTarget(const Node* target) const;
-    void pauseTarget(Node* target);
-    void resumeTarget(Node* target);
     // Every action of every unpaused target advances by dt seconds.
     void update(float dt);
     // All targets that have actions (driver inspection).

@@ -175,22 +175,9 @@ bool Node::isShown() const {
 
 // ---- stage ----
 
-void Node::syncHold() {
-    Engine* e = Engine::currentOrNull();
-    if (!e) return;
-    if (isHeld()) {
-        e->scheduler().pauseTarget(this);
-        e->actions().pauseTarget(this);
-    } else {
-        e->scheduler().resumeTarget(this);
-        e->actions().resumeTarget(this);
-    }
-}
-
 void Node::onEnter() {
+    // A node the game paused stays paused on stage (isHeld).
     running_ = true;
-    // A node the game paused stays paused on stage.
-    syncHold();
     std::vector<NodePtr> snapshot = getChildren();
     for (const NodePtr& c : snapshot) {
         if (c->parent_ == this && !c->running_) c->onEnter();
@@ -203,7 +190,6 @@ void Node::onExit() {
         if (c->parent_ == this && c->running_) c->onExit();
     }
     running_ = false;
-    syncHold();
 }
 
 void Node::draw(Renderer&, const AffineTransform&) {}
@@ -274,13 +260,11 @@ bool Node::isScheduled(const std::string& key) const {
 
 void Node::pauseSchedulerAndActions() {
     paused_ = true;
-    syncHold();
 }
 
 void Node::resumeSchedulerAndActions() {
     // Off stage it stays held until it enters.
     paused_ = false;
-    syncHold();
 }
 
 }  // namespace eng

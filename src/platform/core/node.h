@@ -169,10 +169,23 @@ class Node : public std::enable_shared_from_this<Node> {
     void resumeSchedulerAndActions();
     // Paused by the game (not merely off stage).
     bool isPaused() const { return paused_; }
+    // Its timers and actions stand still: off stage, or paused by the game.
+    bool isHeld() const { return !running_ || paused_; }
 
     // Cleanup when the node leaves the tree for good: its actions and timers end, and so do the
     // children's.
     virtual void cleanup();
+
+    // ---- engine bookkeeping ----
+    // The action manager's and the scheduler's entries for this node, each stamped with the one
+    // it belongs to, so that each finds its own at once and never takes another engine's (or
+    // a gone one's) for its own. Theirs alone to set.
+    struct EngineEntry {
+        void* entry = nullptr;
+        uint64_t owner = 0;
+    };
+    EngineEntry& actionEntry() const { return actionEntry_; }
+    EngineEntry& timerEntry() const { return timerEntry_; }
 
   protected:
     void addKind(NodeKind k) { kinds_ |= static_cast<uint32_t>(k); }
@@ -187,9 +200,6 @@ class Node : public std::enable_shared_from_this<Node> {
 
   private:
     void insertChild(const NodePtr& child, int z, int tag);
-    // Timers and actions stand still: off stage, or paused by the game.
-    bool isHeld() const { return !running_ || paused_; }
-    void syncHold();
     void sortChildren() const;
 
     uint64_t id_;
@@ -205,6 +215,7 @@ class Node : public std::enable_shared_from_this<Node> {
     Color3B color_ = kWhite;
     bool running_ = false;
     bool paused_ = false;
+    mutable EngineEntry actionEntry_, timerEntry_;
 };
 
 // The node as a T (a class naming its kind as T::kKind), or null when it is not one.

@@ -209,7 +209,7 @@ void ParticleSystem::moveRadius(Particle& p, float dt) {
 
 void ParticleSystem::emit(size_t count) {
     if (count == 0) return;
-    Random& random = Engine::current().random();
+    Random& random = Engine::current().particleRandom();
     auto spread = [&random](float variance) {
         return variance * static_cast<float>(random.uniformReal() * 2.0 - 1.0);
     };

@@ -1,12 +1,12 @@
 // Scheduler: keyed timers per target, targets in the order they first scheduled, each found
-// through a map. During an update timers are only appended or marked dead and nothing is
-// released until it ends, and every callback runs with its target held, so a callback may
-// unschedule itself, schedule more, or remove its node. Dead targets leave the list in one
+// through the node's own entry slot. During an update timers are only appended or marked dead and
+// nothing is released until it ends, and every callback runs with its target held, so a callback
+// may unschedule itself, schedule more, or remove its node. Dead targets leave the list in one
 // sweep once they are many, so taking down n nodes costs time in proportion to n.
 #include "platform/scheduler/scheduler.h"
 
 #include <algorithm>
-#include <unordered_map>
+#include <atomic>
 
 namespace eng {
 
@@ -14,6 +14,8 @@ namespace {
 
 // Allowed rounding when comparing accumulated time with a delay or interval (seconds).
 constexpr double kEpsilon = 1e-6;
+
+std::atomic<uint64_t> g_nextScheduler{1};
 
 struct Timer {
     std::string key;
@@ -37,7 +39,6 @@ using TimerPtr = std::unique_ptr<Timer>;
 struct Target {
     Node* node = nullptr;
     std::weak_ptr<Node> weak;
-    bool paused = false;
     bool dead = false;
     bool hasDead = false;  // some timer is dead
     std::vector<TimerPtr> timers;
@@ -48,7 +49,7 @@ struct Target {
 struct Scheduler::Impl {
     // Owned here; a dead target stays (skipped) until the next sweep of the list.
     std::vector<std::unique_ptr<Target>> targets;
-    std::unordered_map<const Node*, Target*> byNode;
+    const uint64_t id = g_nextScheduler.fetch_add(1, std::memory_order_relaxed);
     size_t deadTargets = 0;
     uint64_t frame = 0;
     bool updating = false;
@@ -56,8 +57,9 @@ struct Scheduler::Impl {
     std::vector<TimerPtr> released;
 
     Target* find(const Node* n) const {
-        auto it = byNode.find(n);
-        return it == byNode.end() ? nullptr : it->second;
+        if (!n) return nullptr;
+        const Node::EngineEntry& e = n->timerEntry();
+        return e.owner == id ? static_cast<Target*>(e.entry) : nullptr;
     }
 
     Timer* findTimer(Target* t, const std::string& key) const {
@@ -67,8 +69,13 @@ struct Scheduler::Impl {
         return nullptr;
     }
 
-    void retire(Target* t) {
-        byNode.erase(t->node);
+    // The target leaves its node at once (but at shutdown: see ActionManager) and the list at
+    // the next sweep.
+    void retire(Target* t, bool detach = true) {
+        if (detach) {
+            Node::EngineEntry& e = t->node->timerEntry();
+            if (e.owner == id && e.entry == t) e = {};
+        }
         // Let go of the node's memory now, while it is at hand, not in the later sweep.
         t->weak.reset();
         t->dead = true;
@@ -166,9 +173,8 @@ void Scheduler::schedule(Node* target, const std::string& key, TimerCallback fn,
         auto nt = std::make_unique<Target>();
         nt->node = target;
         nt->weak = target->weak_from_this();
-        nt->paused = paused;
         t = nt.get();
-        m.byNode.emplace(target, t);
+        target->timerEntry() = {t, m.id};
         m.targets.push_back(std::move(nt));
     }
     if (Timer* existing = m.findTimer(t, key)) {
@@ -184,7 +190,7 @@ void Scheduler::schedule(Node* target, const std::string& key, TimerCallback fn,
     tm->delay = std::max(0.f, delay);
     tm->useDelay = delay > 0.f;
     tm->born = m.frame;
-    tm->skipFirst = t->paused;
+    tm->skipFirst = paused;
     t->timers.push_back(std::move(tm));
 }
 
@@ -214,10 +220,9 @@ void Scheduler::unscheduleAll() {
     std::vector<TimerPtr> dropped;
     for (const std::unique_ptr<Target>& t : m.targets) {
         if (t->dead) continue;
-        m.retire(t.get());
+        m.retire(t.get(), false);
         for (TimerPtr& tm : m.takeTimers(t.get())) dropped.push_back(std::move(tm));
     }
-    m.byNode.clear();
     m.sweepList();
     dropped.clear();
 }
@@ -225,19 +230,6 @@ void Scheduler::unscheduleAll() {
 bool Scheduler::isScheduled(const Node* target, const std::string& key) const {
     Target* t = impl_->find(target);
     return t && impl_->findTimer(t, key);
-}
-
-void Scheduler::pauseTarget(Node* target) {
-    if (Target* t = impl_->find(target)) t->paused = true;
-}
-
-void Scheduler::resumeTarget(Node* target) {
-    if (Target* t = impl_->find(target)) t->paused = false;
-}
-
-bool Scheduler::isTargetPaused(const Node* target) const {
-    Target* t = impl_->find(target);
-    return t && t->paused;
 }
 
 void Scheduler::setCurrentFrame(uint64_t frame) {
@@ -252,14 +244,14 @@ void Scheduler::update(float dt) {
     const size_t n = m.targets.size();
     for (size_t i = 0; i < n; ++i) {
         Target* t = m.targets[i].get();
-        if (t->dead || t->paused) continue;
+        if (t->dead || t->node->isHeld()) continue;
         std::shared_ptr<Node> keep = t->weak.lock();
         if (!keep) {
             t->weak = t->node->weak_from_this();
             keep = t->weak.lock();
         }
         for (size_t j = 0; j < t->timers.size(); ++j) {
-            if (t->dead || t->paused) break;
+            if (t->dead || t->node->isHeld()) break;
             Timer* tm = t->timers[j].get();  // alive: nothing is released while stepping
             if (tm->dead) continue;
             if (tm->born == m.frame || tm->skipFirst) {
@@ -283,8 +275,8 @@ std::vector<TimerInfo> Scheduler::timersOf(const Node* target) const {
     if (!t) return out;
     for (const TimerPtr& tm : t->timers) {
         if (tm->dead) continue;
-        out.push_back(
-            {tm->key, tm->interval, tm->repeat, tm->delay, tm->elapsed, tm->fired, t->paused});
+        out.push_back({tm->key, tm->interval, tm->repeat, tm->delay, tm->elapsed, tm->fired,
+                       t->node->isHeld()});
     }
     return out;
 }

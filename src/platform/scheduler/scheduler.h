@@ -1,6 +1,7 @@
 // Per-target timers keyed by name. A timer created in frame N counts time from frame N + 1,
-// so "once after 1 s" fires 60 frames later; one made while its target is paused (off stage or
-// by the game) counts from the frame after the target runs again (as an action's t = 0 step).
+// so "once after 1 s" fires 60 frames later; one made while its target is held (off stage or
+// paused by the game: Node::isHeld) counts from the frame after the target runs again (as an
+// action's t = 0 step). A held target's timers stand still.
 // Re-scheduling a key that is already scheduled on the same target does not add a timer and does
 // not restart it: it only changes the interval.
 #pragma once
@@ -33,9 +34,6 @@ class Scheduler {
     void unschedule(Node* target, const std::string& key);
     void unscheduleAllForTarget(Node* target);
     bool isScheduled(const Node* target, const std::string& key) const;
-    void pauseTarget(Node* target);
-    void resumeTarget(Node* target);
-    bool isTargetPaused(const Node* target) const;
     // Fires due timers of unpaused targets, in the order they were first scheduled.
     void update(float dt);
     std::vector<TimerInfo> timersOf(const Node* target) const;

@@ -1,6 +1,10 @@
 // Loading: the atlas and the JSON are read and checked whole before any texture is asked for;
-// the page images sit beside the atlas.
+// the page images sit beside the atlas. A skeleton some node still uses is not loaded again.
 #include "platform/skeleton/skeleton_data.h"
+
+#include <filesystem>
+#include <optional>
+#include <vector>
 
 #include "platform/engine.h"
 #include "platform/services/asset_limits.h"
@@ -23,6 +27,54 @@ bool readAssetFile(const std::string& name, std::string& out, std::string& error
     }
     out = std::move(file.bytes);
     return true;
+}
+
+// What tells a file's versions apart: when it was written and its size.
+struct FileStamp {
+    std::filesystem::file_time_type written{};
+    std::uintmax_t bytes = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
+// Null when the file cannot be looked at.
+std::optional<FileStamp> stampOf(const std::string& path) {
+    std::error_code ec;
+    FileStamp s;
+    s.written = std::filesystem::last_write_time(path, ec);
+    if (!ec) s.bytes = std::filesystem::file_size(path, ec);
+    if (ec) return std::nullopt;
+    return s;
+}
+
+// A skeleton as loaded, kept for as long as some node uses it: a hall puts a dozen customers
+// together from the same few files at once, and parsing is most of the work.
+struct Loaded {
+    std::string json, atlas;  // full paths
+    FileStamp jsonStamp, atlasStamp;
+    float scale = 0;
+    const TextureCache* textures = nullptr;  // whose page textures it holds
+    std::string skipped;
+    std::weak_ptr<const SkeletonData> data;
+};
+
+std::vector<Loaded>& loadedSkeletons() {
+    static std::vector<Loaded> loaded;
+    return loaded;
+}
+
+// The last few loaded stay even when no node uses them: a customer changes her pose by a new
+// node of another file, the one before going.
+constexpr size_t kKeptRecent = 32;
+std::vector<std::shared_ptr<const SkeletonData>>& recentSkeletons() {
+    static std::vector<std::shared_ptr<const SkeletonData>> recent;
+    return recent;
+}
+
+void keepRecent(const std::shared_ptr<const SkeletonData>& data) {
+    std::vector<std::shared_ptr<const SkeletonData>>& recent = recentSkeletons();
+    std::erase(recent, data);
+    recent.push_back(data);
+    if (recent.size() > kKeptRecent) recent.erase(recent.begin());
 }
 
 }  // namespace
@@ -53,6 +105,23 @@ std::shared_ptr<const SkeletonData> SkeletonData::load(const std::string& jsonFi
                                                        const std::string& atlasFile, float scale,
                                                        std::string& error, std::string* skipped) {
     Engine& engine = Engine::current();
+    const std::string jsonPath = engine.assetPath(jsonFile),
+                      atlasPath = engine.assetPath(atlasFile);
+    const std::optional<FileStamp> jsonStamp = stampOf(jsonPath), atlasStamp = stampOf(atlasPath);
+    std::vector<Loaded>& loaded = loadedSkeletons();
+    std::erase_if(loaded, [](const Loaded& l) { return l.data.expired(); });
+    if (jsonStamp && atlasStamp) {
+        for (const Loaded& l : loaded) {
+            if (l.json != jsonPath || l.atlas != atlasPath || l.jsonStamp != *jsonStamp ||
+                l.atlasStamp != *atlasStamp || l.scale != scale || l.textures != &engine.textures())
+                continue;
+            if (std::shared_ptr<const SkeletonData> data = l.data.lock()) {
+                if (skipped) *skipped = l.skipped;
+                keepRecent(data);
+                return data;
+            }
+        }
+    }
     std::string atlasText, jsonText;
     if (!readAssetFile(atlasFile, atlasText, error) || !readAssetFile(jsonFile, jsonText, error)) {
         return nullptr;
@@ -63,8 +132,9 @@ std::shared_ptr<const SkeletonData> SkeletonData::load(const std::string& jsonFi
         error = atlasFile + ": " + atlasError;
         return nullptr;
     }
-    std::string jsonError;
-    std::shared_ptr<SkeletonData> data = parse(jsonText, *atlas, scale, jsonError, skipped);
+    std::string jsonError, skippedHere;
+    std::shared_ptr<SkeletonData> data = parse(jsonText, *atlas, scale, jsonError, &skippedHere);
+    if (skipped) *skipped = skippedHere;
     if (!data) {
         error = jsonFile + ": " + jsonError;
         return nullptr;
@@ -79,6 +149,11 @@ std::shared_ptr<const SkeletonData> SkeletonData::load(const std::string& jsonFi
         // A page whose size the atlas leaves out takes its image's.
         if (page.size.width <= 0 || page.size.height <= 0) data->pageSizes_[i] = tex->size;
         data->pageTextures_.push_back(std::move(tex));
+    }
+    if (jsonStamp && atlasStamp) {
+        loaded.push_back({jsonPath, atlasPath, *jsonStamp, *atlasStamp, scale, &engine.textures(),
+                          skippedHere, data});
+        keepRecent(data);
     }
     return data;
 }

@@ -23,6 +23,8 @@ eng::Sprite* addSprite(eng::Node& parent, const char* image, int z, Vec2 at) {
 eng::ParticleSystem* addEffect(eng::Node& parent, const char* file, int z) {
     auto effect = eng::ParticleSystem::create(file);
     effect->setPosition(designPos(kEffectAway.x, kEffectAway.y));
+    // Parked off the screen it emits nothing: a drag that brings it to the finger starts it.
+    effect->stopSystem();
     parent.addChild(effect, z);
     return effect.get();
 }

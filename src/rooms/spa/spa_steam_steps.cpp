@@ -219,6 +219,7 @@ void SpaView::stepSteam() {
     steamer->setPosition(designPos(kTools[kSteamer].home.x, kTools[kSteamer].home.y));
     steamer->setTag(0);
     steam_->setPosition(designPos(kSteamAway.x, kSteamAway.y));
+    steam_->stopSystem();
     hintBubble_->runAction(ScaleTo::create(0.2f, 0.f));
     skipButton()->runAction(ScaleTo::create(0.2f, k.s));
     scheduleOnce(

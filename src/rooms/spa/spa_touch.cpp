@@ -167,6 +167,10 @@ void SpaView::drag(Tool t) {
                                                         : toolProbe_;
     probe->setPosition(touchPoint_.x + rule.probeOffset.x * k.sx,
                        touchPoint_.y + rule.probeOffset.y * (rule.probeRaw ? 1.f : k.sy));
+    // The spray (until the foam is gone) and the steam emit while they are out at the finger.
+    if (rule.probe == Probe::ShowerSpray && foamCleared_ == 0 && !showerSpray_->isActive())
+        showerSpray_->start();
+    if (rule.probe == Probe::Steam && !steam_->isActive()) steam_->start();
     if (t == kLaser) toolProbe_->setScale(k.s * 0.6f);
     if (t == kTowel) tool(kTowel)->setVisible(false);
     if (t == kSteamer) steam_->setZOrder(rule.z);
@@ -264,6 +268,7 @@ void SpaView::release(Tool t) {
             unschedule(kCheckBubbleKey);
             held->setPosition(home);
             showerSpray_->setPosition(kEffectAway.x, -kEffectAway.y);
+            showerSpray_->stopSystem();  // its drops in the air fall on
             break;
         case kTowel:
             audio().stopAllEffects();
@@ -281,6 +286,7 @@ void SpaView::release(Tool t) {
             held->setPosition(home);
             held->setScale(k.s);
             steam_->setPosition(designPos(kSteamAway.x, kSteamAway.y));
+            steam_->stopSystem();
             break;
         case kToolCount:
             break;
