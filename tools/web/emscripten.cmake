@@ -41,11 +41,11 @@ endif()
 # file: their '$' would not survive the build tool's command lines).
 set(GLIMMORA_WEB_LIBRARY_FUNCS
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/tools/web/library_funcs.json)
-# Programs run under node on the real file system, with the real environment and process id,
-# and exit with their status.
+# Programs run under node on the real file system, with the real environment and process id
+# (GLIMMORA_NODE_SOURCES, added to each), and exit with their status.
 set(GLIMMORA_NODE_LINK_OPTIONS -sNODERAWFS=1 -sEXIT_RUNTIME=1 ${GLIMMORA_WEB_LIBRARY_FUNCS}
-  --js-library=${CMAKE_SOURCE_DIR}/tools/web/node_process.js
   --pre-js=${CMAKE_SOURCE_DIR}/tools/web/node_env.js)
+set(GLIMMORA_NODE_SOURCES ${CMAKE_SOURCE_DIR}/tools/web/node_pid.cpp)
 find_program(GLIMMORA_NODE node REQUIRED)
 set(GLIMMORA_NODE_RUN ${GLIMMORA_NODE} --no-experimental-fetch)
 
