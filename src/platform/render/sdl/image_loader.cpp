@@ -13,6 +13,7 @@
 
 #include "platform/core/image_header.h"
 #include "platform/render/sdl/font_library.h"
+#include "platform/render/sdl/png_decoder.h"
 #include "platform/render/sdl/png_encoder.h"
 #include "platform/services/asset_limits.h"
 #include "platform/services/file_write.h"
@@ -99,6 +100,12 @@ DecodedImage decodeImage(const std::string& bytes, ImageKinds kinds) {
     }
     out.error = png ? checkPng(bytes) : checkTiff(bytes);
     if (!out.error.empty()) return out;
+    if (png) {
+        if (SDL_Surface* direct = decodeSimplePng(bytes, out.hasAlpha)) {
+            out.surface.reset(direct);
+            return out;
+        }
+    }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     SDL_Surface* raw = !rw ? nullptr : png ? IMG_LoadPNG_RW(rw) : IMG_LoadTIF_RW(rw);
     if (rw) SDL_RWclose(rw);
