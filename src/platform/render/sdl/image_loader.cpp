@@ -6,10 +6,15 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#ifndef __EMSCRIPTEN__
+#include <dlfcn.h>
+#endif
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 #include "platform/core/image_header.h"
 #include "platform/render/sdl/font_library.h"
@@ -68,6 +73,44 @@ std::string checkTiff(const std::string& b) {
     return {};
 }
 
+// SDL2_image reads what the game's own PNG decode does not: TIFF, and PNGs of other kinds.
+// Natively it is opened at the first such image, as the pack has none: it brings its codecs'
+// libraries (TIFF, WebP, JPEG, ...), which the program's start loaded for nothing. The
+// browser build links it in.
+struct ImageReaders {
+    SDL_Surface* (*png)(SDL_RWops*) = nullptr;
+    SDL_Surface* (*tiff)(SDL_RWops*) = nullptr;
+    std::string error;  // empty: loaded
+};
+
+ImageReaders loadReaders() {
+    ImageReaders r;
+#ifdef __EMSCRIPTEN__
+    r.png = IMG_LoadPNG_RW;
+    r.tiff = IMG_LoadTIF_RW;
+#else
+    static_assert(std::is_same_v<decltype(r.png), decltype(&IMG_LoadPNG_RW)> &&
+                  std::is_same_v<decltype(r.tiff), decltype(&IMG_LoadTIF_RW)>);
+    constexpr const char* kLibrary = "libSDL2_image-2.0.so.0";
+    // Kept for the process's life.
+    void* lib = dlopen(kLibrary, RTLD_NOW | RTLD_LOCAL);
+    if (lib) {
+        r.png = reinterpret_cast<decltype(r.png)>(dlsym(lib, "IMG_LoadPNG_RW"));
+        r.tiff = reinterpret_cast<decltype(r.tiff)>(dlsym(lib, "IMG_LoadTIF_RW"));
+    }
+    if (!r.png || !r.tiff) {
+        const char* why = dlerror();
+        r.error = why ? why : std::string("cannot load ") + kLibrary;
+    }
+#endif
+    return r;
+}
+
+const ImageReaders& readers() {
+    static const ImageReaders r = loadReaders();
+    return r;
+}
+
 }  // namespace
 
 DecodedImage loadImage(const std::string& path) {
@@ -106,11 +149,15 @@ DecodedImage decodeImage(const std::string& bytes, ImageKinds kinds) {
             return out;
         }
     }
+    if (!readers().error.empty()) {
+        out.error = readers().error;
+        return out;
+    }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_Surface* raw = !rw ? nullptr : png ? IMG_LoadPNG_RW(rw) : IMG_LoadTIF_RW(rw);
+    SDL_Surface* raw = !rw ? nullptr : png ? readers().png(rw) : readers().tiff(rw);
     if (rw) SDL_RWclose(rw);
     if (!raw) {
-        out.error = IMG_GetError();
+        out.error = SDL_GetError();
         if (out.error.empty()) out.error = "cannot be decoded";
         return out;
     }
