@@ -2,8 +2,10 @@
 // level by itself (--demo 20) with its frame rate shown (--fps) for a while; every second it
 // reports in the hall must hold 60 frames (58 and more: a second's count rounds). It keeps
 // no pictures of its way: writing one stalls the window for a few frames. Skipped without
-// Xvfb. Both drawing paths: the system's choice (OpenGL through Mesa) and SDL's
-// software renderer.
+// Xvfb. Both drawing paths: the game's own choice (under Xvfb SDL's software renderer onto the
+// window's surface, redrawing and showing only what changed: its log says so) and SDL's
+// software renderer through SDL_RENDER_DRIVER. The game's choice must also keep the whole
+// process, all its threads, under 15 % of one core over the last 14 s (in the hall).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -13,6 +15,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -26,7 +29,9 @@ extern char** environ;
 namespace {
 
 constexpr double kMinFps = 58;
-constexpr int kSeconds = 45;  // of play: the menus, then the hall and its first rooms
+constexpr int kSeconds = 45;     // of play: the menus, then the hall and its first rooms
+constexpr int kCpuSeconds = 14;  // the last of them (in the hall), when the CPU time is measured
+constexpr double kMaxCpuShare = 0.15;
 
 pid_t spawn(std::vector<std::string> args, const std::vector<std::string>& env,
             const std::string& out, const std::string& err) {
@@ -56,6 +61,21 @@ std::string readFile(const std::string& path) {
     return ss.str();
 }
 
+// User and system time of the process and all its threads so far, in clock ticks; -1 when
+// it cannot be read.
+long cpuTicks(pid_t pid) {
+    std::istringstream stat(readFile("/proc/" + std::to_string(pid) + "/stat"));
+    std::string field;
+    // The name (field 2) may hold spaces: skip to its closing parenthesis.
+    std::getline(stat, field, ')');
+    long utime = -1, stime = -1;
+    for (int i = 3; i <= 15 && stat >> field; ++i) {
+        if (i == 14) utime = std::atol(field.c_str());
+        if (i == 15) stime = std::atol(field.c_str());
+    }
+    return utime < 0 || stime < 0 ? -1 : utime + stime;
+}
+
 void HallFrameRateUnderXvfb(benchmark::State& state, bool software) {
     for (auto _ : state) {
         BenchFolder folder;
@@ -75,7 +95,10 @@ void HallFrameRateUnderXvfb(benchmark::State& state, bool software) {
         const pid_t game = spawn(
             {GLIMMORA_PROGRAM, "--demo", "20", "--fps", "--no-pictures", "--data", root + "data"},
             env, root + "game.out", root + "game.err");
-        std::this_thread::sleep_for(std::chrono::seconds(kSeconds));
+        std::this_thread::sleep_for(std::chrono::seconds(kSeconds - kCpuSeconds));
+        const long ticksBefore = game > 0 ? cpuTicks(game) : -1;
+        std::this_thread::sleep_for(std::chrono::seconds(kCpuSeconds));
+        const long ticksAfter = game > 0 ? cpuTicks(game) : -1;
         if (game > 0) kill(game, SIGTERM);
         if (game > 0) waitpid(game, nullptr, 0);
         kill(x, SIGTERM);
@@ -98,12 +121,21 @@ void HallFrameRateUnderXvfb(benchmark::State& state, bool software) {
             state.SkipWithError("no second in the hall was reported");
             return;
         }
+        const double share =
+            ticksBefore < 0 || ticksAfter < 0
+                ? -1
+                : double(ticksAfter - ticksBefore) / double(sysconf(_SC_CLK_TCK)) / kCpuSeconds;
         state.counters["hall_seconds"] = seconds;
         state.counters["lowest_fps"] = lowest;
         state.counters["frame_ms"] = ms / seconds;
-        std::fprintf(stderr, "%s: %d s in the hall, lowest %.1f fps, %.2f ms a frame\n",
-                     software ? "software" : "system choice", seconds, lowest, ms / seconds);
+        state.counters["cpu_share"] = share;
+        std::fprintf(stderr,
+                     "%s: %d s in the hall, lowest %.1f fps, %.2f ms a frame, %.1f %% of a core\n",
+                     software ? "software" : "the game's choice", seconds, lowest, ms / seconds,
+                     share * 100);
         if (lowest < kMinFps) state.SkipWithError("the hall fell below 60 frames a second");
+        if (!software && (share < 0 || share > kMaxCpuShare))
+            state.SkipWithError("the window took more than 15 % of a core");
     }
 }
 BENCHMARK_CAPTURE(HallFrameRateUnderXvfb, SystemChoice, false)
