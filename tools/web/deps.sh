@@ -16,7 +16,7 @@ say() { echo "web deps: $*" >&2; }
 # The native side builds the asset pack and serves the page; these are the browser build's own.
 "$root/tools/deps.sh" play >&2
 web_pkgs=(emscripten chromium dpkg-dev googletest nlohmann-json3-dev python3-fonttools node-ws
-  ca-certificates)
+  optipng ca-certificates)
 missing=()
 # A node from elsewhere may already bring npm, and then Debian's npm would not install beside it.
 command -v node >/dev/null || missing+=(nodejs)

@@ -7,13 +7,20 @@
 set -euo pipefail
 python=$1 packager=$2 assets=$3 fonts=$4 page=$5
 sounds=$page/../web-sounds
-rm -rf "$sounds"
-mkdir -p "$page" "$sounds"
+pictures=$page/../web-pictures
+rm -rf "$sounds" "$pictures"
+mkdir -p "$page" "$sounds" "$pictures"
 # With their folders: a language's voices live in a folder of its own.
 (cd "$assets" && find . -type f -name '*.mp3' -exec cp --parents {} "$sounds/" \;)
+# The rest of the pack without the build's own stamps; its PNGs compressed harder (a fifth
+# smaller, the first download's largest part), with their pixels, colour type and bit depth
+# unchanged.
+(cd "$assets" && find . -type f ! -name '*.mp3' ! -name '.*' -exec cp --parents {} "$pictures/" \;)
+find "$pictures" -type f -name '*.png' -print0 |
+  xargs -0 -r -P "$(nproc)" -n 8 optipng -quiet -o2 -nb -nc -np
 cd "$page"
-# The packager names files by the paths it is given: the pack without the build's own stamps.
-"$python" "$packager" glimmora-data.data --preload "$assets@/assets" "$fonts/usr@/usr" \
-  --exclude '*.mp3' --exclude '.*' --js-output=glimmora-data.js >/dev/null
+# The packager names files by the paths it is given.
+"$python" "$packager" glimmora-data.data --preload "$pictures@/assets" "$fonts/usr@/usr" \
+  --js-output=glimmora-data.js >/dev/null
 "$python" "$packager" glimmora-sounds.data --preload "$sounds@/assets" \
   --js-output=glimmora-sounds.js >/dev/null
