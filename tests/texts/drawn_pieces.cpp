@@ -169,6 +169,14 @@ double shareOutside(const Piece& picture, const eng::Rect& view, Opacity& opacit
     std::vector<eng::Vec2> samples;  // node space
     if (picture.corners.empty()) {
         const eng::Rect& d = picture.dst;
+        // Most pictures stand wholly on the screen: with the drawn box's four corners in the
+        // view, every sample is, and no pixel need be read.
+        const auto inView = [&](eng::Vec2 local) {
+            return view.containsPoint(picture.params.toWorld.apply(local));
+        };
+        if (inView({d.minX(), d.minY()}) && inView({d.maxX(), d.minY()}) &&
+            inView({d.minX(), d.maxY()}) && inView({d.maxX(), d.maxY()}))
+            return 0;
         const int nx = std::clamp(int(d.size.width / 4), 2, 64);
         const int ny = std::clamp(int(d.size.height / 4), 2, 64);
         for (int j = 0; j < ny; ++j)
